@@ -1,0 +1,128 @@
+#include "delivery.h"
+
+#include "post_key.h"
+
+namespace gd {
+Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing) : ports_(ports), timing_(timing) {}
+
+void Delivery::click(std::u16string caption) {
+    queue_.push_back(std::move(caption));
+    poke();
+}
+
+void Delivery::poke() {
+    if (inPoke_) // a port may pump events that poke again; the outer loop carries on
+        return;
+    inPoke_ = true;
+    while (step()) {
+    }
+    inPoke_ = false;
+}
+
+void Delivery::enter(Phase phase, int timeoutMs) {
+    phase_ = phase;
+    deadline_ = ports_.nowMs() + timeoutMs;
+}
+
+bool Delivery::waitUntil(bool condition) {
+    if (condition || ports_.nowMs() >= deadline_)
+        return true;
+    ports_.wakeAt(deadline_);
+    return false;
+}
+
+bool Delivery::step() {
+    switch (phase_) {
+    case Phase::Idle:
+        if (queue_.empty())
+            return false;
+        enter(Phase::WaitClipboard, timing_.clipboardFetchTimeoutMs);
+        return true;
+
+    case Phase::WaitClipboard:
+        if (!waitUntil(!copyOutstanding_ || ports_.clipboardFetched()))
+            return false;
+        copyCaption();
+        enter(Phase::WaitModifiers, timing_.modifierReleaseTimeoutMs);
+        return true;
+
+    case Phase::WaitModifiers:
+        if (!waitUntil(!ports_.hotkeyModifiersHeld()))
+            return false;
+        if (wasActive_)
+            startReturn();
+        else
+            paste();
+        return true;
+
+    case Phase::WaitReturn:
+        if (ports_.activeWindow() == returnTo_) {
+            paste();
+            return true;
+        }
+        if (!waitUntil(false)) // the window may never come: fall back to Alt+Tab
+            return false;
+        ports_.trace("return timed out");
+        startAltTab();
+        return true;
+
+    case Phase::AltTab:
+        if (!waitUntil(false))
+            return false;
+        {
+            const auto& e = altTab_[altTabSent_++];
+            ports_.injector().KeyEvent(e.vk, e.scan, e.flags);
+        }
+        if (altTabSent_ < altTab_.size())
+            enter(Phase::AltTab, timing_.altTabPaceMs);
+        else
+            enter(Phase::WaitSwitch, timing_.activationTimeoutMs);
+        return true;
+
+    case Phase::WaitSwitch:
+        if (!waitUntil(!ports_.keypadActive()))
+            return false;
+        paste();
+        return true;
+    }
+    return false;
+}
+
+void Delivery::copyCaption() {
+    ports_.setStagingText(queue_.front());
+    ports_.selectAllStaging();
+    ports_.copyStaging();
+    copyOutstanding_ = true;
+    // Tested after the copy, as the user may have clicked the keypad meanwhile.
+    wasActive_ = ports_.keypadActive();
+    ports_.trace("copied");
+}
+
+void Delivery::startReturn() {
+    returnTo_ = ports_.previousWindow();
+    if (returnTo_ == 0) {
+        startAltTab();
+        return;
+    }
+    ports_.trace("activate previous");
+    ports_.activateWindow(returnTo_);
+    enter(Phase::WaitReturn, timing_.activationTimeoutMs);
+}
+
+void Delivery::startAltTab() {
+    RecordingInjector recorder(ports_.injector());
+    PostKeyEx32(recorder, VK_TAB, ssAlt, false);
+    altTab_ = std::move(recorder.events);
+    altTabSent_ = 0;
+    ports_.trace("alt+tab");
+    enter(Phase::AltTab, 0);
+}
+
+void Delivery::paste() {
+    PostKeyEx32(ports_.injector(), VK_V, ssCtrl, false);
+    ports_.trace("pasted");
+    queue_.pop_front();
+    phase_ = Phase::Idle;
+}
+
+} // namespace gd

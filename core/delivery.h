@@ -1,0 +1,65 @@
+#pragma once
+// What a key does when clicked: its caption goes through the staging edit to the clipboard, then
+// Alt+Tab (only when the keypad window is active) and Ctrl+V paste it where the user was typing.
+//
+// On a real desktop each step may have to wait for something, so a delivery is a small
+// sequence that advances on poke(). Nothing blocks: every wait is bounded and ends on an
+// event or a timer. When nothing has to wait, click() runs the whole sequence at once:
+// select all, copy, [Alt down, Tab down, Tab up, Alt up], Ctrl down, V down, V up, Ctrl up.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "delivery_ports.h"
+
+namespace gd {
+
+struct DeliveryTiming {
+    // How long the next delivery keeps the clipboard for a target that has not pasted yet.
+    int clipboardFetchTimeoutMs = 500;
+    // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win.
+    int modifierReleaseTimeoutMs = 1000;
+    // How long a switch back to the previous window may take to show.
+    int activationTimeoutMs = 1000;
+    // Gap between the four Alt+Tab events; some window managers drop them back to back.
+    int altTabPaceMs = 0;
+};
+
+class Delivery {
+  public:
+    explicit Delivery(DeliveryPorts& ports, DeliveryTiming timing = {});
+
+    // A key's click: its caption as it is now. Deliveries run one after the other, in order.
+    void click(std::u16string caption);
+    // Re-examines the waiting step; the platform calls it on events and at wake-up times.
+    void poke();
+
+    bool idle() const { return phase_ == Phase::Idle && queue_.empty(); }
+    std::size_t pending() const { return queue_.size(); }
+
+  private:
+    enum class Phase { Idle, WaitClipboard, WaitModifiers, WaitReturn, AltTab, WaitSwitch };
+
+    bool step(); // one transition; false when it has to wait
+    bool waitUntil(bool condition);
+    void copyCaption();
+    void startReturn();
+    void startAltTab();
+    void paste();
+    void enter(Phase phase, int timeoutMs);
+
+    DeliveryPorts& ports_;
+    DeliveryTiming timing_;
+    std::deque<std::u16string> queue_;
+    Phase phase_ = Phase::Idle;
+    std::int64_t deadline_ = 0;
+    bool copyOutstanding_ = false; // our last copy may not have been pasted yet
+    bool wasActive_ = false;
+    WindowHandle returnTo_ = 0;
+    std::vector<KeyEventRecord> altTab_;
+    std::size_t altTabSent_ = 0;
+    bool inPoke_ = false;
+};
+
+} // namespace gd

@@ -1,0 +1,46 @@
+#pragma once
+// What a delivery needs of the platform. A front end implements these over its window system
+// and calls Delivery::poke() whenever one of the answers may have changed (an X event, a
+// window message) or when a time it was asked to wake at has come.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "key_injector.h"
+
+namespace gd {
+
+using WindowHandle = std::uint64_t; // 0: none
+
+class DeliveryPorts {
+  public:
+    virtual ~DeliveryPorts() = default;
+
+    // The staging edit: its text, select all of it, copy the selection to the clipboard as
+    // Unicode text replacing what the clipboard held.
+    virtual void setStagingText(const std::u16string& text) = 0;
+    virtual void selectAllStaging() = 0;
+    virtual void copyStaging() = 0;
+
+    // The keypad window is the active window (true after the user clicked into it).
+    virtual bool keypadActive() const = 0;
+    // Shift, Alt or Win/Super is physically held: a Ctrl+V sent now would not be a plain paste.
+    virtual bool hotkeyModifiersHeld() const = 0;
+    // The window that was active before the keypad, 0 when unknown or gone.
+    virtual WindowHandle previousWindow() const = 0;
+    virtual WindowHandle activeWindow() const = 0;
+    virtual void activateWindow(WindowHandle window) = 0;
+    // Somebody has fetched our last copy from the clipboard, or the clipboard is no longer ours.
+    virtual bool clipboardFetched() const = 0;
+
+    virtual KeyInjector& injector() = 0;
+
+    // Monotonic milliseconds, and a request to poke() again no later than deadline.
+    virtual std::int64_t nowMs() const = 0;
+    virtual void wakeAt(std::int64_t deadlineMs) = 0;
+
+    // Each step as it happens, for --verbose runs and benchmarks.
+    virtual void trace(std::string_view /*step*/) {}
+};
+
+} // namespace gd

@@ -1,0 +1,59 @@
+#include "hotkeys.h"
+
+namespace gd {
+
+Hotkeys::Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
+                 HotkeyRegistrar& registrar)
+    : table_(table), idSource_(ids), registrar_(registrar), ids_(table.size(), 0),
+      status_(table.size()) {}
+
+void Hotkeys::registerAll() {
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        ids_[i] = idSource_.GlobalAddAtom(table_[i].atomName);
+        status_[i] = registrar_.RegisterHotKey(ids_[i], table_[i].modifiers, table_[i].key);
+    }
+}
+
+void Hotkeys::HotkeyMessage(std::uint32_t wParam, const ClickKey& click) const {
+    // No early exit: every matching entry clicks, so entries that all hold 0 all fire.
+    for (std::size_t i = 0; i < table_.size(); ++i)
+        if (ids_[i] == wParam)
+            click(table_[i].keyNumber);
+}
+
+void Hotkeys::releaseAll() {
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        registrar_.UnregisterHotKey(ids_[i]);
+        idSource_.GlobalDeleteAtom(static_cast<std::uint16_t>(ids_[i] & 0xFFFF));
+        status_[i] = HotkeyStatus{};
+    }
+}
+
+bool Hotkeys::allHeld() const {
+    for (const auto& s : status_)
+        if (!s.held)
+            return false;
+    return !status_.empty();
+}
+
+std::string describeCombination(const HotkeyEntry& entry) {
+    std::string text;
+    auto add = [&](const char* part) {
+        if (!text.empty())
+            text += " + ";
+        text += part;
+    };
+    if (entry.modifiers & MOD_WIN)
+        add("Win");
+    if (entry.modifiers & MOD_CONTROL)
+        add("Ctrl");
+    if (entry.modifiers & MOD_ALT)
+        add("Alt");
+    if (entry.modifiers & MOD_SHIFT)
+        add("Shift");
+    const char key[2] = {static_cast<char>(entry.key & 0x7F), 0};
+    add(key);
+    return text;
+}
+
+} // namespace gd

@@ -1,0 +1,76 @@
+#pragma once
+// Registration, dispatch and release of a program's global hotkeys.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hotkey_table.h"
+
+namespace gd {
+
+using HotkeyId = std::uint32_t;
+
+// Names each hotkey towards the system: global atoms on Windows, any distinct numbers elsewhere.
+class HotkeyIdSource {
+  public:
+    virtual ~HotkeyIdSource() = default;
+    virtual std::uint16_t GlobalAddAtom(const std::string& name) = 0; // 0 on failure
+    virtual void GlobalDeleteAtom(std::uint16_t atom) = 0;
+};
+
+// What the registrar said about one combination.
+struct HotkeyStatus {
+    bool held = false;
+    std::string reason; // why not, where the platform tells it
+};
+
+class HotkeyRegistrar {
+  public:
+    virtual ~HotkeyRegistrar() = default;
+    virtual HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) = 0;
+    virtual void UnregisterHotKey(HotkeyId id) = 0;
+};
+
+class Hotkeys {
+  public:
+    using ClickKey = std::function<void(int keyNumber)>;
+
+    Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids, HotkeyRegistrar& registrar);
+
+    // Entry by entry: add the atom, store it as the identifier, register. Refusals are kept
+    // quiet; status() tells them to whoever asks.
+    void registerAll();
+    // Compares the identifier with every entry and clicks each one that matches.
+    void HotkeyMessage(std::uint32_t wParam, const ClickKey& click) const;
+    // Unregisters and deletes each atom in table order.
+    void releaseAll();
+
+    std::span<const HotkeyEntry> table() const { return table_; }
+    HotkeyId identifier(std::size_t entry) const { return ids_.at(entry); }
+    const HotkeyStatus& status(std::size_t entry) const { return status_.at(entry); }
+    bool allHeld() const;
+
+  private:
+    std::span<const HotkeyEntry> table_;
+    HotkeyIdSource& idSource_;
+    HotkeyRegistrar& registrar_;
+    std::vector<HotkeyId> ids_;
+    std::vector<HotkeyStatus> status_;
+};
+
+// A source of plain distinct numbers, for platforms without global atoms.
+class CountingIdSource final : public HotkeyIdSource {
+  public:
+    std::uint16_t GlobalAddAtom(const std::string&) override { return ++last_; }
+    void GlobalDeleteAtom(std::uint16_t) override {}
+
+  private:
+    std::uint16_t last_ = 0;
+};
+
+// "Ctrl + Shift + 1", "Win + C": how a combination is written for users.
+std::string describeCombination(const HotkeyEntry& entry);
+
+} // namespace gd
