@@ -1,0 +1,30 @@
+#include "hotkey_health.h"
+
+namespace gd {
+
+std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
+    std::string text = describeCombination(entry);
+    if (text.starts_with("Win"))
+        text.replace(0, 3, winName);
+    return text;
+}
+
+std::string unavailableNote(const HotkeyStatus& status) {
+    if (status.held)
+        return {};
+    return status.reason.empty() ? " (not available)" : " (not available: " + status.reason + ")";
+}
+
+std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName) {
+    std::string report;
+    for (std::size_t i = 0; i < hotkeys.table().size(); ++i) {
+        const auto& status = hotkeys.status(i);
+        const std::string state = status.held             ? "ok"
+                                  : status.reason.empty() ? "not available"
+                                                          : status.reason;
+        report += combinationLabel(hotkeys.table()[i], winName) + ": " + state + '\n';
+    }
+    return report;
+}
+
+} // namespace gd

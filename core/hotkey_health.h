@@ -1,0 +1,19 @@
+#pragma once
+// Which of a program's hotkeys this instance holds, and why not where it does not: a refused
+// registration stays quiet at start-up, so users need a place to see it.
+#include <string>
+
+#include "hotkeys.h"
+
+namespace gd {
+
+// "Ctrl + 1" as written on this desktop (Win is Super on X11).
+std::string combinationLabel(const HotkeyEntry& entry, const char* winName);
+
+// One line per entry: "Super + C: ok" or "Super + S: taken by another program".
+std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName);
+
+// " (not available: taken by another program)" for an entry not held, empty when held.
+std::string unavailableNote(const HotkeyStatus& status);
+
+} // namespace gd
