@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test; ends with ctest's summary.
+#
+# Builds: build/ (the programs and all tests), build-asan/ (unit and widget tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer). The sanitized tests run from build/'s ctest,
+# so one summary covers everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 
 scripts/setup.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON
+cmake --build build-asan
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGD_SANITIZED_BUILD_DIR="$root/build-asan"
 cmake --build build
 
-ctest --test-dir build --output-on-failure --timeout 600
+ctest --test-dir build --output-on-failure --timeout 900
