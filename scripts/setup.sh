@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libicu-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libicu-dev librsvg2-bin
   libgtest-dev libgmock-dev
   # Windows builds and their tests
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64

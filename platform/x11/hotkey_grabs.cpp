@@ -1,0 +1,101 @@
+#include "hotkey_grabs.h"
+
+#include <cstdlib>
+#include <string>
+#include <xcb/xcb.h>
+
+namespace gd::x11 {
+namespace {
+
+constexpr std::uint8_t kBadAccess = 10;
+
+std::uint16_t orDefault(std::uint16_t mask, std::uint16_t fallback) {
+    return mask ? mask : fallback;
+}
+
+} // namespace
+
+HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root)
+    : connection_(connection), root_(root), keymap_(Keymap::fetch(connection)),
+      numLockMask_(keymap_.modifierMaskOf(XK_Num_Lock_)) {}
+
+HotkeyGrabs::~HotkeyGrabs() {
+    for (const auto& grab : grabs_)
+        ungrab(grab);
+    xcb_flush(connection_);
+}
+
+std::vector<std::uint16_t> HotkeyGrabs::lockVariants() const {
+    std::vector<std::uint16_t> variants{0, XCB_MOD_MASK_LOCK};
+    if (numLockMask_) {
+        variants.push_back(numLockMask_);
+        variants.push_back(numLockMask_ | XCB_MOD_MASK_LOCK);
+    }
+    return variants;
+}
+
+HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
+    const Keycode keycode = keymap_.keycodeFor(keysymForVirtualKey(key));
+    if (keycode == 0)
+        return {false, "no such key on this keyboard"};
+
+    std::uint16_t mask = 0;
+    if (modifiers & MOD_SHIFT)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & MOD_CONTROL)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & MOD_ALT)
+        mask |= orDefault(keymap_.modifierMaskOf(XK_Alt_L_), XCB_MOD_MASK_1);
+    if (modifiers & MOD_WIN)
+        mask |= orDefault(keymap_.modifierMaskOf(XK_Super_L_), XCB_MOD_MASK_4);
+
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t lock : lockVariants())
+        cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, mask | lock, keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    std::uint8_t failure = 0;
+    for (auto cookie : cookies)
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+            failure = failure ? failure : error->error_code;
+            std::free(error);
+        }
+
+    const Grab grab{id, keycode, mask};
+    if (failure == 0) {
+        grabs_.push_back(grab);
+        return {true, {}};
+    }
+    ungrab(grab); // whichever variants did succeed
+    xcb_flush(connection_);
+    if (failure == kBadAccess)
+        return {false, "taken by another program"};
+    return {false, "refused by the X server (error " + std::to_string(failure) + ")"};
+}
+
+void HotkeyGrabs::UnregisterHotKey(HotkeyId id) {
+    for (auto it = grabs_.begin(); it != grabs_.end();) {
+        if (it->id == id) {
+            ungrab(*it);
+            it = grabs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    xcb_flush(connection_);
+}
+
+void HotkeyGrabs::ungrab(const Grab& grab) {
+    for (std::uint16_t lock : lockVariants())
+        xcb_ungrab_key(connection_, grab.keycode, root_, grab.modifiers | lock);
+}
+
+std::optional<HotkeyId> HotkeyGrabs::match(Keycode keycode, std::uint16_t state) const {
+    const std::uint16_t relevant =
+        state & 0xFF & ~(XCB_MOD_MASK_LOCK | numLockMask_); // no pointer buttons, no locks
+    for (const auto& grab : grabs_)
+        if (grab.keycode == keycode && grab.modifiers == relevant)
+            return grab.id;
+    return std::nullopt;
+}
+
+} // namespace gd::x11

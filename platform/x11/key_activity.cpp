@@ -1,0 +1,67 @@
+#include "key_activity.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+namespace gd::x11 {
+namespace {
+
+Display* asDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+KeyActivity::KeyActivity(const std::string& displayName) {
+    Display* dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy)
+        return;
+    int event = 0, error = 0, major = 2, minor = 1; // raw events reach the root from 2.1 on
+    if (!XQueryExtension(dpy, "XInputExtension", &xinputOpcode_, &event, &error) ||
+        XIQueryVersion(dpy, &major, &minor) != Success || (major * 10 + minor) < 21) {
+        XCloseDisplay(dpy);
+        return;
+    }
+    display_ = dpy;
+}
+
+KeyActivity::~KeyActivity() {
+    if (display_)
+        XCloseDisplay(asDisplay(display_));
+}
+
+int KeyActivity::fd() const {
+    return display_ ? ConnectionNumber(asDisplay(display_)) : -1;
+}
+
+void KeyActivity::setArmed(bool armed) {
+    if (!display_ || armed == armed_)
+        return;
+    Display* dpy = asDisplay(display_);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (armed) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1);
+    XSync(dpy, False);
+    armed_ = armed;
+    takeEvents(); // what came before this point is not news
+}
+
+bool KeyActivity::takeEvents() {
+    if (!display_)
+        return false;
+    Display* dpy = asDisplay(display_);
+    bool keys = false;
+    while (XPending(dpy)) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+        if (event.xcookie.type == GenericEvent && event.xcookie.extension == xinputOpcode_)
+            keys = true;
+    }
+    return keys;
+}
+
+} // namespace gd::x11

@@ -1,0 +1,106 @@
+#include "keypad_delivery_ports.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+
+#include "x11_session.h"
+
+namespace gd::x11 {
+namespace {
+
+// Without X there is nowhere to send keys.
+class NoKeys final : public KeyInjector {
+  public:
+    std::uint32_t MapVirtualKey(VirtualKey) override { return 0; }
+    void KeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
+};
+
+} // namespace
+
+KeypadDeliveryPorts::KeypadDeliveryPorts(QWidget& window, QLineEdit& staging, X11Session* session,
+                                         const Trace& trace, std::function<void()> poke)
+    : window_(window), staging_(staging), session_(session), trace_(trace) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, std::move(poke));
+    if (session_)
+        activeWindowChanged();
+}
+
+void KeypadDeliveryPorts::setStagingText(const std::u16string& text) {
+    staging_.setText(QString::fromStdU16String(text));
+}
+
+void KeypadDeliveryPorts::selectAllStaging() {
+    staging_.selectAll();
+}
+
+void KeypadDeliveryPorts::copyStaging() {
+    fetched_ = false;
+    staging_.copy();
+}
+
+bool KeypadDeliveryPorts::keypadActive() const {
+    // The window manager's word is current; Qt lets a deactivation settle for a while first.
+    if (windowManagerTells_)
+        return active_ != 0 && active_ == static_cast<WindowHandle>(window_.internalWinId());
+    return window_.isActiveWindow();
+}
+
+bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
+    return session_ && session_->hotkeyModifiersHeld();
+}
+
+WindowHandle KeypadDeliveryPorts::previousWindow() const {
+    return session_ && session_->root().exists(static_cast<XWindow>(previous_)) ? previous_ : 0;
+}
+
+void KeypadDeliveryPorts::activateWindow(WindowHandle window) {
+    if (session_)
+        session_->root().requestActivation(static_cast<XWindow>(window),
+                                           static_cast<XWindow>(active_));
+}
+
+bool KeypadDeliveryPorts::clipboardFetched() const {
+    if (!session_)
+        return true;
+    return fetched_ || !QGuiApplication::clipboard()->ownsClipboard();
+}
+
+KeyInjector& KeypadDeliveryPorts::injector() {
+    static NoKeys none;
+    if (!session_)
+        return none;
+    return session_->injector();
+}
+
+std::int64_t KeypadDeliveryPorts::nowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
+    wake_.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - nowMs())));
+}
+
+void KeypadDeliveryPorts::activeWindowChanged() {
+    const auto active = session_->root().activeWindow();
+    windowManagerTells_ = active.has_value();
+    active_ = active.value_or(0);
+    if (active_ != 0 && !isOwnWindow(active_))
+        previous_ = active_;
+}
+
+bool KeypadDeliveryPorts::isOwnWindow(WindowHandle window) const {
+    const auto windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) {
+        return w->handle() && static_cast<WindowHandle>(w->winId()) == window;
+    });
+}
+
+} // namespace gd::x11

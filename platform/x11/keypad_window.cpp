@@ -1,0 +1,34 @@
+#include "keypad_window.h"
+
+namespace gd::x11 {
+
+KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      staging_(new QLineEdit(this)) {
+    setWindowTitle(layout.caption);
+    setFixedSize(layout.clientSize);
+
+    for (const auto& spec : layout.keys) {
+        auto* button = new QPushButton(spec.caption, this);
+        button->setObjectName(spec.name);
+        button->setGeometry(spec.bounds);
+        QFont font = button->font();
+        font.setPointSize(layout.keyPointSize);
+        button->setFont(font);
+        const int number = static_cast<int>(keys_.size()) + 1;
+        connect(button, &QPushButton::clicked, this, [this, number] { emit keyClicked(number); });
+        if (!keys_.empty())
+            setTabOrder(keys_.back(), button);
+        keys_.push_back(button);
+    }
+
+    staging_->setObjectName(QStringLiteral("Edit1"));
+    staging_->setGeometry(layout.stagingBounds);
+    staging_->setText(layout.stagingText);
+    staging_->setFocusPolicy(Qt::NoFocus);
+    staging_->hide();
+}
+
+} // namespace gd::x11

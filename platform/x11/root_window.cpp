@@ -1,0 +1,80 @@
+#include "root_window.h"
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace gd::x11 {
+namespace {
+
+template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
+    return {reply, &std::free};
+}
+
+} // namespace
+
+RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
+    : connection_(connection), root_(root), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
+      clipboard_(intern("CLIPBOARD")), targets_(intern("TARGETS")),
+      timestamp_(intern("TIMESTAMP")) {}
+
+XAtom RootWindow::intern(std::string_view name) const {
+    auto cookie =
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    auto reply = owned(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    return reply ? reply->atom : XAtom{XCB_ATOM_NONE};
+}
+
+bool RootWindow::fetchesData(XAtom target) const {
+    return target != targets_ && target != timestamp_;
+}
+
+void RootWindow::watchProperties() {
+    auto reply = owned(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, root_), nullptr));
+    // The connection is Qt's: keep what it already listens to.
+    const std::uint32_t mask =
+        (reply ? reply->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+}
+
+std::optional<XWindow> RootWindow::activeWindow() const {
+    auto cookie = xcb_get_property(connection_, 0, root_, netActiveWindow_, XCB_ATOM_WINDOW, 0, 1);
+    auto reply = owned(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const XWindow*>(xcb_get_property_value(reply.get()));
+}
+
+bool RootWindow::exists(XWindow window) const {
+    if (window == 0)
+        return false;
+    xcb_generic_error_t* error = nullptr;
+    auto reply = owned(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), &error));
+    std::free(error);
+    return reply != nullptr;
+}
+
+void RootWindow::requestActivation(XWindow window, XWindow currentlyActive) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = netActiveWindow_;
+    event.data.data32[0] = 2; // source: a pager, which window managers obey without question
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.data.data32[2] = currentlyActive;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+void RootWindow::ungrabKeyboard(std::uint32_t time) {
+    xcb_ungrab_keyboard(connection_, time);
+    xcb_flush(connection_);
+}
+
+} // namespace gd::x11

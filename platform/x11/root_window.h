@@ -1,0 +1,46 @@
+#pragma once
+// What the front end asks of the window manager and the server through the root window:
+// which window is active (EWMH _NET_ACTIVE_WINDOW), activating another one, ending a grab.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct xcb_connection_t;
+
+namespace gd::x11 {
+
+using XWindow = std::uint32_t;
+using XAtom = std::uint32_t;
+
+class RootWindow {
+  public:
+    RootWindow(xcb_connection_t* connection, XWindow root);
+
+    XWindow root() const { return root_; }
+    XAtom activeWindowAtom() const { return netActiveWindow_; }
+    XAtom clipboardAtom() const { return clipboard_; }
+    // A clipboard request that fetches data, not just the list of targets or the timestamp.
+    bool fetchesData(XAtom target) const;
+
+    // Adds property changes to what this connection hears from the root window.
+    void watchProperties();
+    // None when the window manager does not tell; 0 when no window is active.
+    std::optional<XWindow> activeWindow() const;
+    bool exists(XWindow window) const;
+    // Asks the window manager to activate the window, as a pager would (source indication 2).
+    void requestActivation(XWindow window, XWindow currentlyActive);
+    // Ends the keyboard grab that a hotkey's key press started.
+    void ungrabKeyboard(std::uint32_t time);
+
+  private:
+    XAtom intern(std::string_view name) const;
+
+    xcb_connection_t* connection_;
+    XWindow root_;
+    XAtom netActiveWindow_;
+    XAtom clipboard_;
+    XAtom targets_;
+    XAtom timestamp_;
+};
+
+} // namespace gd::x11

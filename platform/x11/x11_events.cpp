@@ -1,0 +1,27 @@
+#include "x11_events.h"
+
+#include <xcb/xcb.h>
+
+namespace gd::x11 {
+
+XEventOfInterest decodeXcbEvent(const void* raw) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(raw);
+    switch (generic->response_type & 0x7F) { // the top bit marks events sent by clients
+    case XCB_KEY_PRESS: {
+        const auto* e = static_cast<const xcb_key_press_event_t*>(raw);
+        return KeyPressOnRoot{e->event, e->detail, e->state, e->time};
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* e = static_cast<const xcb_property_notify_event_t*>(raw);
+        return PropertyChanged{e->window, e->atom};
+    }
+    case XCB_SELECTION_REQUEST: {
+        const auto* e = static_cast<const xcb_selection_request_event_t*>(raw);
+        return SelectionRequested{e->selection, e->target};
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+} // namespace gd::x11

@@ -1,0 +1,33 @@
+#pragma once
+// The X events the front end acts on, read out of xcb's event structures.
+#include <cstdint>
+#include <variant>
+
+#include "keymap.h"
+#include "root_window.h"
+
+namespace gd::x11 {
+
+struct KeyPressOnRoot {
+    XWindow window; // where the grab sits
+    Keycode keycode;
+    std::uint16_t state;
+    std::uint32_t time;
+};
+
+struct PropertyChanged {
+    XWindow window;
+    XAtom property;
+};
+
+struct SelectionRequested {
+    XAtom selection;
+    XAtom target;
+};
+
+using XEventOfInterest =
+    std::variant<std::monostate, KeyPressOnRoot, PropertyChanged, SelectionRequested>;
+
+XEventOfInterest decodeXcbEvent(const void* event);
+
+} // namespace gd::x11

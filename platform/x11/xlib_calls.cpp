@@ -1,0 +1,33 @@
+#include "xlib_calls.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace gd::x11::xlib {
+namespace {
+
+Display* asDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+} // namespace
+
+std::uint32_t defaultRootWindow(void* display) {
+    return static_cast<std::uint32_t>(DefaultRootWindow(asDisplay(display)));
+}
+
+std::string displayName(void* display) {
+    return DisplayString(asDisplay(display));
+}
+
+bool hasXTest(void* display) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return XTestQueryExtension(asDisplay(display), &eventBase, &errorBase, &major, &minor);
+}
+
+void fakeKeyEvent(void* display, unsigned keycode, bool press) {
+    XTestFakeKeyEvent(asDisplay(display), keycode, press ? True : False, CurrentTime);
+    XFlush(asDisplay(display));
+}
+
+} // namespace gd::x11::xlib
