@@ -62,7 +62,7 @@ void GlyphdeckKeypad::ListShortcuts1Click() {
     KeyTexts captions;
     for (int key = 1; key <= kKeyCount; ++key)
         captions[key - 1] = view_.keyCaption(key);
-    dialogs_.showMessageBox(hotkeyListText(captions), u"Hotkeys");
+    dialogs_.showMessageBox(hotkeyListText(captions, hotkeys_), u"Hotkeys");
 }
 
 void GlyphdeckKeypad::HideMenuBar1Click() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "glyphdeck_form.h"
+#include "hotkeys.h"
 #include "keypad_ports.h"
 #include "lang_file.h"
 
@@ -34,9 +35,13 @@ class GlyphdeckKeypad {
     void About1Click();
     void run(MenuCommand command);
 
+    // The hotkeys as registered, so that the hotkey list can tell which ones are not held.
+    void useRegisteredHotkeys(const Hotkeys& hotkeys) { hotkeys_ = &hotkeys; }
+
   private:
     KeypadView& view_;
     KeypadDialogs& dialogs_;
+    const Hotkeys* hotkeys_ = nullptr;
     unsigned keysLabelled_ = 0; // loads that have labelled the keys so far
 };
 

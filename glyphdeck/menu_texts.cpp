@@ -1,6 +1,6 @@
 #include "menu_texts.h"
 
-#include "hotkeys.h"
+#include "hotkey_health.h"
 #include "utf.h"
 
 namespace gd::glyphdeck {
@@ -61,16 +61,22 @@ std::string aboutText() {
            "Feel Free to send question, bugs and suggestions to me";
 }
 
-std::u16string hotkeyListText(const KeyTexts& captions) {
+std::u16string hotkeyListText(const KeyTexts& captions, const Hotkeys* registered) {
     std::u16string text;
     for (int key = 1; key <= kKeyCount; ++key) {
         const std::u16string& caption = captions[key - 1];
         if (caption.empty())
             continue;
         text += caption;
-        for (const HotkeyEntry& entry : hotkeyTable())
-            if (entry.keyNumber == key)
-                text += fromUtf8(" - " + describeCombination(entry));
+        const auto table = hotkeyTable();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].keyNumber != key)
+                continue;
+            std::string label = " - " + describeCombination(table[i]);
+            if (registered)
+                label += unavailableNote(registered->status(i));
+            text += fromUtf8(label);
+        }
         text += u'\r';
     }
     return text;

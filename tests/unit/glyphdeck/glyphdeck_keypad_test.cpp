@@ -220,6 +220,23 @@ TEST_F(Keypad, ListHotkeysShowsTheCurrentCaptions) {
                                    u"\u00E7 - Ctrl + 1\r\u011E - Ctrl + Shift + 2\r", u"Hotkeys"}));
 }
 
+TEST_F(Keypad, ListHotkeysTellsWhichCombinationsAreNotHeld) {
+    struct NoDisplay : HotkeyRegistrar {
+        HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
+            return {false, "no X11 display"};
+        }
+        void UnregisterHotKey(HotkeyId) override {}
+    } registrar;
+    CountingIdSource ids;
+    Hotkeys hotkeys(hotkeyTable(), ids, registrar);
+    hotkeys.registerAll();
+    keypad.useRegisteredHotkeys(hotkeys);
+    view.captions[1] = u"b";
+    keypad.ListShortcuts1Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, u"b - Ctrl + Shift + 1 (not available: no X11 display)\r");
+}
+
 TEST_F(Keypad, HideMenuBarAnsweredNoChangesNothing) {
     view.currentHeight = {175, 4};
     keypad.HideMenuBar1Click();

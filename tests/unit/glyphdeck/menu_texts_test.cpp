@@ -1,6 +1,7 @@
 #include "menu_texts.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace gd::glyphdeck {
 namespace {
@@ -79,6 +80,32 @@ TEST(HotkeyList, NoTextsGiveAnEmptyList) {
 TEST(HotkeyList, MultiCharacterAndAstralCaptionsArePassedWhole) {
     EXPECT_EQ(hotkeyListText(captions({{3, u"\u2013 \U0001F600"}})),
               u"\u2013 \U0001F600 - Ctrl + 2\r");
+}
+
+// Refuses the combinations of the keys it is told, as another program holding them would.
+class RefusingRegistrar : public HotkeyRegistrar {
+  public:
+    explicit RefusingRegistrar(std::set<VirtualKey> taken) : taken_(std::move(taken)) {}
+    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers modifiers, VirtualKey key) override {
+        if (taken_.contains(key) && (modifiers & MOD_SHIFT))
+            return {false, "taken by another program"};
+        return {true, {}};
+    }
+    void UnregisterHotKey(HotkeyId) override {}
+
+  private:
+    std::set<VirtualKey> taken_;
+};
+
+TEST(HotkeyList, SaysWhichCombinationsThisInstanceDoesNotHold) {
+    CountingIdSource ids;
+    RefusingRegistrar registrar({'1'});
+    Hotkeys hotkeys(hotkeyTable(), ids, registrar);
+    hotkeys.registerAll();
+    EXPECT_EQ(hotkeyListText(captions({{1, u"a"}, {2, u"A"}, {3, u"b"}}), &hotkeys),
+              u"a - Ctrl + 1\r"
+              u"A - Ctrl + Shift + 1 (not available: taken by another program)\r"
+              u"b - Ctrl + 2\r");
 }
 
 } // namespace
