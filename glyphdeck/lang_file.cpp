@@ -50,12 +50,11 @@ std::u16string failureMessage(const std::u16string& fileName, const LangFileFail
     return file + u" not found";
 }
 
-std::vector<std::u16string> defaultLangFileCandidates(const std::u16string& programDir,
-                                                      const std::u16string& configDir) {
+std::vector<std::u16string> defaultLangFileCandidates(const std::vector<std::u16string>& folders) {
     std::vector<std::u16string> candidates{kDefaultLangFileName};
-    for (const std::u16string* dir : {&programDir, &configDir})
-        if (!dir->empty())
-            candidates.push_back(joinPath(*dir, kDefaultLangFileName));
+    for (const std::u16string& folder : folders)
+        if (!folder.empty())
+            candidates.push_back(joinPath(folder, kDefaultLangFileName));
     return candidates;
 }
 

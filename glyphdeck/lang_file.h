@@ -28,10 +28,10 @@ std::u16string failureMessage(const std::u16string& fileName, const LangFileFail
 
 inline constexpr const char16_t* kDefaultLangFileName = u"default.txt";
 
-// Where default.txt is looked for, in order: the current directory (by the relative name), the
-// program's folder, the user's configuration folder. Empty folders are left out.
-std::vector<std::u16string> defaultLangFileCandidates(const std::u16string& programDir,
-                                                      const std::u16string& configDir);
+// Where default.txt is looked for: the current directory (by the relative name), then each of
+// the folders in order; empty folders are left out. The front ends pass the program's folder,
+// the user's configuration folder and the folder of the shipped default.
+std::vector<std::u16string> defaultLangFileCandidates(const std::vector<std::u16string>& folders);
 
 // The user's glyphdeck configuration folder: $XDG_CONFIG_HOME/glyphdeck when that is an
 // absolute path, else $HOME/.config/glyphdeck; empty when neither is known. Null for unset.

@@ -152,7 +152,8 @@ class DefaultLangFile : public Keypad {
     }
     ~DefaultLangFile() override { fs::current_path(previous); }
     void startUp() {
-        const auto candidates = defaultLangFileCandidates(dir.name("bin"), dir.name("config"));
+        const auto candidates =
+            defaultLangFileCandidates({dir.name("bin"), dir.name("config"), dir.name("share")});
         keypad.loadDefaultLangFile(candidates);
     }
     fs::path previous;
@@ -179,8 +180,15 @@ TEST_F(DefaultLangFile, ThenBesideTheProgram) {
 
 TEST_F(DefaultLangFile, ThenInTheConfigFolder) {
     write("config/default.txt", langFile("g"));
+    write("share/default.txt", langFile("s"));
     startUp();
     expectKeys("g");
+}
+
+TEST_F(DefaultLangFile, ThenTheShippedDefault) {
+    write("share/default.txt", langFile("s"));
+    startUp();
+    expectKeys("s");
 }
 
 TEST_F(DefaultLangFile, NowhereGivesTheNotFoundBoxAndKeepsTheDesignedKeys) {

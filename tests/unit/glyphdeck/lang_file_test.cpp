@@ -110,11 +110,13 @@ TEST(FailureMessage, NamesTheFileAndTheReason) {
               u"12); save it with UTF-8 encoding");
 }
 
-TEST(DefaultLangFileCandidates, CurrentFolderThenProgramFolderThenConfigFolder) {
-    EXPECT_EQ(defaultLangFileCandidates(u"/opt/gd/bin", u"/home/u/.config/glyphdeck"),
+TEST(DefaultLangFileCandidates, CurrentFolderThenEachFolderInOrder) {
+    EXPECT_EQ(defaultLangFileCandidates(
+                  {u"/opt/gd/bin", u"/home/u/.config/glyphdeck", u"/opt/gd/share/glyphdeck/"}),
               (std::vector<std::u16string>{u"default.txt", u"/opt/gd/bin/default.txt",
-                                           u"/home/u/.config/glyphdeck/default.txt"}));
-    EXPECT_EQ(defaultLangFileCandidates(u"/", u""),
+                                           u"/home/u/.config/glyphdeck/default.txt",
+                                           u"/opt/gd/share/glyphdeck/default.txt"}));
+    EXPECT_EQ(defaultLangFileCandidates({u"/", u""}),
               (std::vector<std::u16string>{u"default.txt", u"/default.txt"}));
 }
 
