@@ -1,0 +1,77 @@
+"""Programs started under launch_watch, which reports when each of their windows is mapped."""
+import os
+import time
+from dataclasses import dataclass
+
+from processes import Child, Timeout
+
+
+@dataclass
+class WindowMap:
+    t: int  # CLOCK_MONOTONIC ns
+    window: int
+    width: int
+    height: int
+    pid: int
+    override_redirect: bool
+    title: str
+
+    @property
+    def is_small(self):
+        """Tray icons (and other tiny helpers) rather than a program's window."""
+        return max(self.width, self.height) <= 64
+
+
+class Launched:
+    def __init__(self, desktop, name, argv, cwd=None, log=None):
+        self.name = name
+        self._driver = desktop.driver
+        self._child = Child(name, [os.path.join(desktop.tools, "launch_watch"),
+                                   *(["--cwd", cwd] if cwd else []), "--", *argv],
+                            desktop.env, log=log)
+        first = self._child.readline(10)
+        if not first or not first.startswith("spawn "):
+            raise RuntimeError(f"{name}: launch_watch answered {first!r}")
+        _, t, pid = first.split()
+        self.spawn_ns, self.pid = int(t), int(pid)
+        self._maps = []
+        self._taken = set()
+        self.exit_status = None
+
+    def wait_map(self, accept, timeout, what="a window"):
+        """The first map of one of the program's windows that accept() takes and no earlier call
+        returned."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for m in self._maps:
+                if m.window not in self._taken and m.pid == self.pid and accept(m):
+                    self._taken.add(m.window)
+                    return m
+            line = self._child.readline(deadline - time.monotonic())
+            if line is None or line.startswith("exit"):
+                self.exit_status = line
+                raise RuntimeError(f"{self.name} ended ({line}) before showing {what}")
+            if line.startswith("map "):
+                t, window, width, height, pid, bypass, title = line.split()[1:]
+                self._maps.append(WindowMap(
+                    int(t), int(window), int(width), int(height), int(pid), bypass == "1",
+                    "" if title == "-" else bytes.fromhex(title).decode("utf-8", "replace")))
+
+    def wait_window(self, timeout=20):
+        return self.wait_map(lambda m: not m.is_small and not m.override_redirect, timeout,
+                             "its window")
+
+    def wait_tray_icon(self, timeout=20):
+        return self.wait_map(lambda m: m.is_small, timeout, "its tray icon")
+
+    def dismiss(self, box, timeout=10):
+        """Presses Return in a message box once it is the active window; the press time."""
+        if not self._driver.wait_active(box.window, timeout):
+            raise Timeout(f"{self.name}: the box '{box.title}' never became active")
+        return self._driver.keys("Return")
+
+    def running(self):
+        return self._child.proc.poll() is None
+
+    def stop(self):
+        self._child.stop()

@@ -1,0 +1,219 @@
+"""The results as a Markdown table, a chart and a one-line summary."""
+import re
+
+from stats import ratio
+
+KEYPADS = ("harfpad", "glyphdeck")
+README_BEGIN = "<!-- latest results: written by bench/run.sh -->"
+README_END = "<!-- end of latest results -->"
+
+
+def _ms(value):
+    if value is None:
+        return "–"
+    return f"{value:.1f}" if value < 100 else f"{value:.0f}"
+
+
+def _x(value):
+    return "–" if value is None else f"{value:.2f}×"
+
+
+def _mib(kib):
+    return f"{kib / 1024:.1f}"
+
+
+def _latency(results, key):
+    for case in results["latency"]:
+        if case["key"] == key:
+            return case
+    return None
+
+
+def _median(results, key):
+    case = _latency(results, key)
+    return case["summary"]["median"] if case and case["summary"] else None
+
+
+def _startup_median(results, label):
+    row = results["startup"].get(label)
+    return row["summary"]["median"] if row and row["summary"] else None
+
+
+def targets(results):
+    """(what, measured, limit, met) rows; met is None when it could not be measured."""
+    rows = []
+    clipboard = _median(results, "clipboard")
+    typing = _median(results, "xdotool-type")
+    bare_start = _startup_median(results, "bare Qt window")
+    footprint = results["footprint"]
+    bare_rss = footprint.get("bare", {}).get("rss")
+    bare_wakeups = footprint.get("bare-tray", {}).get("wakeups")
+
+    def row(what, value, limit, shown=None):
+        met = None if value is None else value <= limit + 1e-9
+        rows.append((what, shown if shown is not None else _x(value), limit, met))
+
+    for p in KEYPADS:
+        hotkey = _median(results, f"{p}-hotkey")
+        row(f"{p} hotkey median ÷ clipboard pipeline median", ratio(hotkey, clipboard), 1.0)
+        row(f"{p} hotkey median ÷ xdotool type median", ratio(hotkey, typing), 1.5)
+    for p in KEYPADS:
+        row(f"{p} start-up median ÷ bare Qt window", ratio(_startup_median(results, p), bare_start),
+            1.2)
+    for p in KEYPADS:
+        row(f"{p} idle RSS ÷ bare Qt window", ratio(footprint.get(p, {}).get("rss"), bare_rss), 1.2)
+    for p in KEYPADS:
+        wakeups = footprint.get(p, {}).get("wakeups")
+        extra = None if wakeups is None or bare_wakeups is None else wakeups - bare_wakeups
+        shown = "–" if extra is None else f"{wakeups} (bare Qt + tray icon: {bare_wakeups})"
+        row(f"{p} idle wake-ups beyond the bare Qt window with a tray icon", extra, 0, shown)
+    return rows
+
+
+def _limit_text(what, limit):
+    return f"≤ {limit:g}" if "wake-ups" in what else f"≤ {limit:g}×"
+
+
+def markdown(results):
+    m, s = results["machine"], results["settings"]
+    out = ["# Benchmark results", ""]
+    out.append(f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores, {m['memory_gib']} GiB; "
+               f"{m['os']}, kernel {m['kernel']}, Qt {m['qt']}; headless: Xvfb {m['xvfb']}, "
+               f"openbox, trayer. Whole run: {results['seconds']} s."
+               + (" **Quick smoke run: too few samples to compare.**" if s["quick"] else ""))
+    if results["missing"]:
+        out += ["", f"Not built, so not measured: {', '.join(results['missing'])}."]
+
+    out += ["", f"## Delivery latency", "",
+            f"Milliseconds from the press (or the anchor tool's start) to the text field's change, "
+            f"{s['rounds']} deliveries per case, cases taking turns.", "",
+            "| case | n | median | p90 | max | missed | focus not returned |",
+            "|---|---:|---:|---:|---:|---:|---:|"]
+    for case in results["latency"]:
+        sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
+        missed = case["missed"] + len(case["wrong"])
+        out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
+                   f"{_ms(sm['max'])} | {missed} | {case['focus_lost']} |")
+
+    out += ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
+    for what, shown, limit, met in targets(results):
+        mark = "not measured" if met is None else ("yes" if met else "**no**")
+        out.append(f"| {what} | {shown} | {_limit_text(what, limit)} | {mark} |")
+
+    out += ["", "## Start-up", "",
+            f"Milliseconds from fork() to the window mapped by the window manager, "
+            f"{s['startup_runs']} runs each after one warm-up run.", "",
+            "| program | n | median | p90 | max | median ÷ bare Qt |", "|---|---:|---:|---:|---:|---:|"]
+    bare_start = _startup_median(results, "bare Qt window")
+    for label, row in results["startup"].items():
+        sm = row["summary"]
+        relative = "" if ": " in label else _x(ratio(sm["median"], bare_start))
+        out.append(f"| {label} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
+                   f"{_ms(sm['max'])} | {relative} |")
+
+    out += ["", "## Memory and idle cost", "",
+            f"Resident memory in MiB after {s['idle_seconds']} s of idleness, window shown; "
+            f"wake-ups are the context switches of all threads over those {s['idle_seconds']} s.",
+            "", "| program | RSS | PSS | USS | threads | wake-ups | RSS ÷ bare Qt |",
+            "|---|---:|---:|---:|---:|---:|---:|"]
+    labels = {"bare": "bare Qt window", "bare-tray": "bare Qt window + tray icon"}
+    bare_rss = results["footprint"].get("bare", {}).get("rss")
+    for key, f in results["footprint"].items():
+        tray = "" if f.get("tray_icon", True) else " (tray icon never docked)"
+        busy = ", ".join(f"{n} {c}" for n, c in sorted(f["by_thread"].items()))
+        out.append(f"| {labels.get(key, key)}{tray} | {_mib(f['rss'])} | {_mib(f['pss'])} | "
+                   f"{_mib(f['uss'])} | {f['threads']} | {f['wakeups']}"
+                   f"{f' ({busy})' if busy else ''} | {_x(ratio(f['rss'], bare_rss))} |")
+
+    out += ["", "## Windows builds", "", "| program | build-win32 (i686) | build-win64 (x86_64) |",
+            "|---|---:|---:|"]
+    names = sorted({n for b in results["windows"].values() for n in b})
+    for name in names:
+        cells = []
+        for folder in ("build-win32", "build-win64"):
+            size = results["windows"].get(folder, {}).get(name)
+            cells.append("not built" if size is None else f"{size / 1024:.0f} KiB ({size} bytes)")
+        out.append(f"| {name} | {' | '.join(cells)} |")
+
+    if results["traces"]:
+        out += ["", "## Where the time goes", "",
+                "Median milliseconds after the press at which each step of the keypads' "
+                "`--verbose` trace appears (a separate run with tracing on).", ""]
+        for case, rows in results["traces"].items():
+            out += [f"**{case}**", "", "| step | ms after press | in deliveries |",
+                    "|---|---:|---:|"]
+            for r in rows:
+                out.append(f"| {r['step']} | {r['median_ms']:.2f} | {r['seen']}/{r['deliveries']} |")
+            out.append("")
+    return "\n".join(out).rstrip() + "\n"
+
+
+def chart(results, path):
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    cases = [c for c in results["latency"] if c["samples"]]
+    if not cases:
+        return
+    fig, ax = plt.subplots(figsize=(9, 0.55 * len(cases) + 1.6))
+    data = [c["samples"] for c in reversed(cases)]
+    labels = [c["label"] for c in reversed(cases)]
+    boxes = ax.boxplot(data, vert=False, labels=labels, whis=(0, 100), patch_artist=True,
+                       medianprops={"color": "black"})
+    for patch, case in zip(boxes["boxes"], reversed(cases)):
+        patch.set_facecolor("#4c8bd6" if case["kind"] == "keypad" else "#bbbbbb")
+    for y, case in enumerate(reversed(cases), start=1):
+        median = case["summary"]["median"]
+        ax.annotate(f"{_ms(median)} ms", (median, y), xytext=(0, 9), textcoords="offset points",
+                    ha="center", fontsize=8)
+    lows = min(min(d) for d in data)
+    highs = max(max(d) for d in data)
+    if lows > 0 and highs / lows > 30:
+        ax.set_xscale("log")
+    ax.set_xlabel("milliseconds from press to text in the field (box: quartiles, whiskers: "
+                  "min–max); blue: keypads, grey: anchors")
+    ax.set_title(f"Delivery latency, {results['machine']['cpu']}, headless X11")
+    ax.tick_params(axis="y", labelsize=8)
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
+    plt.close(fig)
+
+
+def update_readme(path, table):
+    """Puts the table between the README's markers, headings moved one level down."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if README_BEGIN not in text or README_END not in text:
+        return
+    body = table.split("\n", 2)[2] if table.startswith("# ") else table
+    body = re.sub(r"^(#+) ", r"#\1 ", body, flags=re.M)
+    head, rest = text.split(README_BEGIN, 1)
+    tail = rest.split(README_END, 1)[1]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(f"{head}{README_BEGIN}\n\n{body}\n![latency](results/latency.png)\n\n"
+                f"{README_END}{tail}")
+
+
+def complete(results):
+    """Whether every case produced figures (targets missed still count as a complete run)."""
+    return (not results["missing"] and all(c["summary"] for c in results["latency"])
+            and all(r["summary"] for r in results["startup"].values()))
+
+
+def summary_line(results, where):
+    parts = []
+    clipboard = _median(results, "clipboard")
+    typing = _median(results, "xdotool-type")
+    for p in KEYPADS:
+        hotkey = _median(results, f"{p}-hotkey")
+        if hotkey is not None:
+            parts.append(f"{p} hotkey {_ms(hotkey)} ms ({_x(ratio(hotkey, clipboard))} clipboard, "
+                         f"{_x(ratio(hotkey, typing))} xdotool type)")
+    rows = targets(results)
+    measured = [r for r in rows if r[3] is not None]
+    met = sum(1 for r in measured if r[3])
+    missing = f"; not built: {', '.join(results['missing'])}" if results["missing"] else ""
+    return (f"bench: {'; '.join(parts) or 'no keypad measured'}; targets met {met}/{len(measured)}"
+            f"{missing}; results in {where}")

@@ -1,0 +1,196 @@
+"""The bench run: start-up, memory and idle cost, then delivery latency, on a headless desktop;
+writes the Markdown table, the chart and the raw figures, and prints a one-line summary last."""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import footprint
+import latency
+import machine
+import report
+import startup
+import traces
+from desktop import Desktop
+from processes import Timeout, adopt_orphans, reap_adopted, stop_all
+from programs import Launched
+from stats import summary
+from subjects import subjects, write_language_file
+
+BENCH = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+REPO = os.path.dirname(BENCH)
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", default=os.path.join(REPO, "build"),
+                        help="build directory holding bin/ and bench/ (default: build)")
+    parser.add_argument("--quick", action="store_true",
+                        help="a smoke run: few samples, results under bench/results/tmp/quick")
+    parser.add_argument("--rounds", type=int, help="deliveries per latency case (default 60)")
+    parser.add_argument("--out", help="results directory (default bench/results)")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    if args.quick:
+        args.rounds = args.rounds or 5
+        args.startup_runs, args.idle_seconds, args.trace_rounds, args.warmup = 2, 2, 2, 1
+        args.out = args.out or os.path.join(BENCH, "results", "tmp", "quick")
+    else:
+        args.rounds = args.rounds or 60
+        args.startup_runs, args.idle_seconds, args.trace_rounds, args.warmup = 12, 10, 10, 3
+        args.out = args.out or os.path.join(BENCH, "results")
+    args.out = os.path.abspath(args.out)
+    return args
+
+
+def start_on_desktop(desktop, subject, logs, log_name):
+    """Starts a subject and waits for its window (past glyphdeck's start-up box)."""
+    launched = Launched(desktop, subject.name, subject.argv, cwd=subject.cwd,
+                        log=os.path.join(logs, log_name))
+    window = launched.wait_window()
+    if subject.start_box:
+        launched.dismiss(window)
+        window = launched.wait_window()
+    launched.main_window = window
+    return launched
+
+
+def keep_clear_of(desktop, launched, target_rect):
+    """Moves a keypad that covers the text field, so clicks land on the keypad's keys."""
+    x, y, w, h = desktop.driver.geometry(launched.main_window.window)
+    tx, ty, tw, th = target_rect
+    if x < tx + tw and tx < x + w and y < ty + th and ty < y + h:
+        subprocess.run(["xdotool", "windowmove", "--sync", str(launched.main_window.window),
+                        "560", "160"], env=desktop.env, check=True, timeout=10)
+
+
+def run_footprint(desktop, subs, args, logs):
+    running = {}
+    try:
+        for s in subs:
+            running[s.key] = start_on_desktop(desktop, s, logs, f"footprint-{s.key}.log")
+        tray_icons = {}
+        for s in subs:
+            if s.key == "bare":
+                continue
+            try:
+                running[s.key].wait_tray_icon(10)
+                tray_icons[s.key] = True
+            except Timeout:
+                tray_icons[s.key] = False
+        figures = footprint.measure({s.key: running[s.key].pid for s in subs}, args.idle_seconds)
+        for key, docked in tray_icons.items():
+            figures[key]["tray_icon"] = docked
+        return figures
+    finally:
+        for launched in running.values():
+            launched.stop()
+
+
+def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False):
+    """Starts the keypads and the text field, runs the cases; returns (results, cases, deliveries)."""
+    keypads = {}
+    target = None
+    deliveries = []
+    try:
+        for s in subs:
+            if s.is_keypad:
+                keypads[s.key] = start_on_desktop(desktop, s, logs, f"latency-{s.key}"
+                                                  f"{'-verbose' if verbose_logs else ''}.log")
+        target = latency.Target(desktop, os.path.join(logs, "latency-target.log"))
+        target.make_active(10)
+        target_rect = desktop.driver.geometry(target.window)
+        keypad_cases = []
+        for key, launched in keypads.items():
+            keep_clear_of(desktop, launched, target_rect)
+            keypad_cases += latency.keypad_cases(desktop, key, launched.main_window)
+        hotkeys = [c for c in keypad_cases if c.key.endswith("-hotkey")]
+        clicks = [c for c in keypad_cases if c.key.endswith("-click")]
+        anchors = [] if verbose_logs else latency.anchor_cases(desktop)
+
+        def record(case, t0, change):
+            deliveries.append((case.key, t0, change[0] if change else None))
+
+        # Clicks run in a block of their own: a click that goes astray can hold up the keypad's
+        # next delivery, which must not be charged to its hotkey.
+        results = latency.measure(target, hotkeys + anchors, rounds, args.warmup, on_delivery=record)
+        results.update(latency.measure(target, clicks, rounds, args.warmup, on_delivery=record))
+        cases = hotkeys + clicks + anchors
+        return results, cases, deliveries
+    finally:
+        if target:
+            target.stop()
+        for launched in keypads.values():
+            launched.stop()
+        reap_adopted("xclip", stop=True)
+
+
+def main():
+    args = parse_args()
+    tools = os.path.join(args.build, "bench")
+    logs = os.path.join(args.out, "logs") if args.quick else os.path.join(BENCH, "results", "tmp")
+    shutil.rmtree(logs, ignore_errors=True)
+    os.makedirs(logs)
+    os.makedirs(args.out, exist_ok=True)
+    adopt_orphans()
+    began = time.monotonic()
+
+    desktop = Desktop(tools, logs)
+    try:
+        desktop.start()
+        language_dir = write_language_file(os.path.join(logs, "language"))
+        subs = subjects(args.build, tools, language_dir)
+        missing = [name for name in ("harfpad", "glyphdeck") if name not in {s.key for s in subs}]
+
+        print("bench: start-up ...", file=sys.stderr)
+        startup_samples = startup.measure(desktop, subs, args.startup_runs, logs)
+        print("bench: memory and idle cost ...", file=sys.stderr)
+        footprints = run_footprint(desktop, subs, args, logs)
+        print("bench: delivery latency ...", file=sys.stderr)
+        latency_results, cases, _ = run_latency(desktop, subs, args, logs, args.rounds)
+        trace_steps = {}
+        if any(s.is_keypad for s in subs):
+            print("bench: delivery traces ...", file=sys.stderr)
+            verbose_subs = subjects(args.build, tools, language_dir, verbose=True)
+            _, _, deliveries = run_latency(desktop, verbose_subs, args, logs, args.trace_rounds,
+                                           verbose_logs=True)
+            trace_steps = traces.steps(deliveries, logs)
+    finally:
+        desktop.stop()
+        stop_all()
+
+    results = {
+        "machine": machine.describe(),
+        "settings": {"rounds": args.rounds, "startup_runs": args.startup_runs,
+                     "idle_seconds": args.idle_seconds, "quick": args.quick},
+        "missing": missing,
+        "latency": [{"key": c.key, "label": c.label, "kind": c.kind, "program": c.program,
+                     "summary": summary(latency_results[c.key].samples),
+                     "samples": latency_results[c.key].samples,
+                     "missed": latency_results[c.key].missed,
+                     "wrong": latency_results[c.key].wrong,
+                     "focus_lost": latency_results[c.key].focus_lost} for c in cases],
+        "startup": {label: {"summary": summary(v), "samples": v}
+                    for label, v in startup_samples.items()},
+        "footprint": footprints,
+        "windows": machine.windows_builds(REPO),
+        "traces": trace_steps,
+        "seconds": round(time.monotonic() - began),
+    }
+    with open(os.path.join(args.out, "latest.json"), "w") as f:
+        json.dump(results, f, indent=1, ensure_ascii=False)
+    table = report.markdown(results)
+    with open(os.path.join(args.out, "latest.md"), "w") as f:
+        f.write(table)
+    report.chart(results, os.path.join(args.out, "latency.png"))
+    if not args.quick:
+        report.update_readme(os.path.join(BENCH, "README.md"), table)
+    print(report.summary_line(results, os.path.relpath(os.path.join(args.out, "latest.md"), REPO)))
+    return 0 if report.complete(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,58 @@
+"""Where a delivery's time goes: the keypads' --verbose lines (CLOCK_MONOTONIC seconds, then the
+event) lined up with the press and with the text field's change."""
+import os
+import re
+import statistics
+
+LINE = re.compile(r"^(\d+\.\d+) (.+)$")
+BEFORE_PRESS_NS = 1_000_000
+AFTER_ARRIVAL_NS = 100_000_000
+
+
+def _events(path):
+    events = []
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                match = LINE.match(line.strip())
+                if match:
+                    events.append((round(float(match.group(1)) * 1e9), match.group(2)))
+    except OSError:
+        pass
+    return events
+
+
+def _step_name(event):
+    """The kind of step without its details (which key, which window ...)."""
+    return event.split(":")[0].strip()
+
+
+def steps(deliveries, logs):
+    """deliveries: (case key, press ns, arrival ns or None); returns {case key: [{step,
+    median_ms, seen}]} ordered by time after the press, the field's change included."""
+    by_program = {}
+    offsets = {}
+    counts = {}
+    ordered = sorted(deliveries, key=lambda d: d[1])
+    for i, (case, t0, t1) in enumerate(ordered):
+        program = case.split("-")[0]
+        if program not in by_program:
+            by_program[program] = _events(os.path.join(logs, f"latency-{program}-verbose.log"))
+        end = (t1 or t0) + AFTER_ARRIVAL_NS
+        if i + 1 < len(ordered):
+            end = min(end, ordered[i + 1][1] - BEFORE_PRESS_NS)
+        seen = {}
+        for t, event in by_program[program]:
+            if t0 - BEFORE_PRESS_NS <= t <= end:
+                seen.setdefault(_step_name(event), (t - t0) / 1e6)
+        if t1:
+            seen["text field changed"] = (t1 - t0) / 1e6
+        counts[case] = counts.get(case, 0) + 1
+        for name, ms in seen.items():
+            offsets.setdefault(case, {}).setdefault(name, []).append(ms)
+    table = {}
+    for case, named in offsets.items():
+        rows = [{"step": name, "median_ms": statistics.median(v), "seen": len(v),
+                 "deliveries": counts[case]} for name, v in named.items()]
+        table[case] = sorted(rows, key=lambda r: r["median_ms"])
+    return table
