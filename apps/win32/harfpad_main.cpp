@@ -1,0 +1,37 @@
+// harfpad on Windows: the Turkish keypad.
+#include "harfpad_form.h"
+#include "keypad_window.h"
+#include "utf.h"
+
+namespace {
+
+using namespace gd;
+
+win32::KeypadDesign harfpadDesign() {
+    win32::KeypadDesign design{};
+    design.windowClass = L"GlyphdeckHarfpad";
+    design.caption = fromUtf8(harfpad::kWindowCaption);
+    design.applicationTitle = harfpad::kApplicationTitle;
+    design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    design.clientSize = harfpad::kClientSize;
+    for (const auto& key : harfpad::kKeys)
+        design.keys.push_back({key.bounds, std::u16string(key.caption)});
+    design.stagingEdit = harfpad::kStagingEdit;
+    design.stagingText = std::u16string(harfpad::kStagingInitialText);
+    design.hotkeys = harfpad::hotkeyTable();
+    design.keyFontHeight = 18;
+    design.windowIconName = "FORMICON";
+    return design;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    win32::becomeDpiAware();
+    win32::Trace trace(win32::verboseRequested());
+    win32::KeypadWindow keypad(instance, harfpadDesign(), trace);
+    if (!keypad.create())
+        return 1;
+    keypad.show(showCommand);
+    return keypad.run();
+}

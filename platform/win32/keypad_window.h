@@ -1,0 +1,115 @@
+#pragma once
+// The keypad window both programs share: a top-level window of push-button keys, the hidden
+// staging edit, the global hotkeys, the tray icon and the delivery of a clicked key's caption.
+// A program describes its window and adds what is its own (glyphdeck's menu) by deriving.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foreground_tracker.h"
+#include "hotkey_services.h"
+#include "screen_scale.h"
+#include "system_delivery_ports.h"
+#include "trace.h"
+#include "tray_icon.h"
+#include "win32_api.h"
+
+namespace gd::win32 {
+
+struct KeyButtonDesign {
+    Rect bounds;
+    std::u16string caption;
+};
+
+struct KeypadDesign {
+    const wchar_t* windowClass;
+    std::u16string caption;       // the window's title bar
+    std::string applicationTitle; // the tray icon's tip
+    DWORD style;
+    std::optional<POINT> position; // designed screen position; none: the system chooses
+    Size clientSize;
+    std::vector<KeyButtonDesign> keys;
+    Rect stagingEdit;
+    std::u16string stagingText;
+    std::span<const HotkeyEntry> hotkeys;
+    int keyFontHeight;          // designed pixels
+    const char* windowIconName; // the title bar's icon; MAINICON is the program's
+};
+
+class KeypadWindow : public TrayWindow {
+  public:
+    KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace);
+    ~KeypadWindow() override;
+    KeypadWindow(const KeypadWindow&) = delete;
+    KeypadWindow& operator=(const KeypadWindow&) = delete;
+
+    // Creates the window and its controls, registers the hotkeys and adds the tray icon; the
+    // window stays hidden until show(). False when the system refused the window.
+    bool create(HMENU menu = nullptr);
+    void show(int showCommand);
+    // The message loop, until the window is destroyed; the exit code.
+    int run();
+
+    HWND hwnd() const { return window_; }
+    const ScreenScale& scale() const { return scale_; }
+    const Hotkeys& hotkeys() const { return *hotkeys_; }
+    const TrayIcon* trayIcon() const { return tray_.get(); }
+
+    // Keys are numbered from 1 in reading order. A key's caption is its button's text.
+    std::u16string keyCaption(int key) const;
+    void setKeyCaption(int key, const std::u16string& caption);
+    void setKeyVisible(int key, bool visible);
+    // What a mouse click on the key does, also for a hidden key.
+    void click(int key);
+
+    // TrayWindow
+    void showAndRaise() override;
+    void hide() override;
+
+  protected:
+    // Runs at the end of create(), after the hotkeys and the tray icon.
+    virtual void onCreated() {}
+    // A menu command or accelerator; true when handled.
+    virtual bool onCommand(WORD /*id*/) { return false; }
+    // Accelerators of the attached menu, null when there are none.
+    virtual HACCEL accelerators() const { return nullptr; }
+    // Makes the client area as high as the designed height, scaled; width and place stay.
+    void setClientHeight(int designedHeight);
+    Trace& trace() { return trace_; }
+    HINSTANCE instance() const { return instance_; }
+
+  private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool registerClass() const;
+    void createControls();
+    void release();
+    HWND keyButton(int key) const;
+
+    HINSTANCE instance_;
+    KeypadDesign design_;
+    Trace& trace_;
+    ScreenScale scale_;
+    Font keyFont_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HICON trayIcon_ = nullptr;
+    HWND window_ = nullptr;
+    HWND stagingEdit_ = nullptr;
+    std::vector<HWND> keys_;
+    GlobalAtomIdSource atoms_;
+    std::optional<WindowHotkeyRegistrar> registrar_;
+    std::optional<Hotkeys> hotkeys_;
+    std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<ForegroundTracker> foreground_;
+    std::unique_ptr<SystemDeliveryPorts> ports_;
+    std::unique_ptr<Delivery> delivery_;
+    bool released_ = false;
+};
+
+// First command-identifier of the keys; key n is kKeyCommandBase + n.
+inline constexpr WORD kKeyCommandBase = 1000;
+
+} // namespace gd::win32

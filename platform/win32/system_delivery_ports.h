@@ -1,0 +1,46 @@
+#pragma once
+// The delivery's ports on Win32: the hidden Unicode staging edit and its own copy command, the
+// keypad window's WM_ACTIVATE state, the keyboard's asynchronous state, the foreground window and
+// a window timer for the waits.
+#include "foreground_tracker.h"
+#include "system_key_injector.h"
+#include "trace.h"
+#include "win32_api.h"
+
+namespace gd::win32 {
+
+class SystemDeliveryPorts final : public DeliveryPorts {
+  public:
+    // The timer with this identifier on the keypad window means: poke the delivery.
+    static constexpr UINT_PTR kTimerId = 0x6764;
+
+    SystemDeliveryPorts(HWND keypad, HWND stagingEdit, const ForegroundTracker& foreground,
+                        Trace& trace);
+
+    // From the keypad window's WM_ACTIVATE.
+    void setKeypadActive(bool active) { keypadActive_ = active; }
+
+    void setStagingText(const std::u16string& text) override;
+    void selectAllStaging() override;
+    void copyStaging() override;
+    bool keypadActive() const override { return keypadActive_; }
+    bool hotkeyModifiersHeld() const override;
+    WindowHandle previousWindow() const override;
+    WindowHandle activeWindow() const override;
+    void activateWindow(WindowHandle window) override;
+    bool clipboardFetched() const override;
+    KeyInjector& injector() override { return injector_; }
+    std::int64_t nowMs() const override;
+    void wakeAt(std::int64_t deadlineMs) override;
+    void trace(std::string_view step) override;
+
+  private:
+    HWND keypad_;
+    HWND stagingEdit_;
+    const ForegroundTracker& foreground_;
+    Trace& trace_;
+    SystemKeyInjector injector_;
+    bool keypadActive_ = false;
+};
+
+} // namespace gd::win32

@@ -1,0 +1,164 @@
+// Looks at the Wine desktop for the tests, from inside Wine: where a window or one of its buttons
+// is on the screen (for xdotool to click it), which window is in front, whether a window is shown,
+// whether a hotkey is free. Prints its answer on stdout; the exit code says yes (0) or no (1).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    std::string out(text.size() * 4 + 1, '\0');
+    out.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                            static_cast<int>(out.size()), nullptr, nullptr)));
+    return out;
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::vector<HWND> topLevelWindows(const std::wstring& title) {
+    struct Search {
+        std::wstring title;
+        std::vector<HWND> found;
+    } search{title, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (textOf(window) == s->title)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND visibleWindow(const std::wstring& title) {
+    for (HWND window : topLevelWindows(title))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+HWND childWithText(HWND parent, const std::wstring& text) {
+    struct Search {
+        std::wstring text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (textOf(window) == s->text && IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int printCentre(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: probe visible TITLE | centre TITLE [BUTTON] | foreground |\n"
+                         "       texts TITLE | close HWND | tray-icon N | hotkey-free MODS VK\n");
+    return 2;
+}
+
+} // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> args(argv + 1, argv + count);
+    LocalFree(argv);
+    if (args.empty())
+        return usage();
+    const std::wstring& command = args[0];
+
+    if (command == L"visible" && args.size() == 2) {
+        const HWND window = visibleWindow(args[1]);
+        if (window)
+            std::printf("%p\n", static_cast<void*>(window));
+        return window ? 0 : 1;
+    }
+    if (command == L"centre" && (args.size() == 2 || args.size() == 3)) {
+        const HWND window = visibleWindow(args[1]);
+        if (!window)
+            return 1;
+        if (args.size() == 2)
+            return printCentre(window);
+        const HWND button = childWithText(window, args[2]);
+        return button ? printCentre(button) : 1;
+    }
+    if (command == L"foreground" && args.size() == 1) {
+        std::printf("%s\n", utf8(textOf(GetForegroundWindow())).c_str());
+        return 0;
+    }
+    if (command == L"texts" && args.size() == 2) {
+        // The static texts of a window, one per line (a message box's message).
+        const HWND window = visibleWindow(args[1]);
+        if (!window)
+            return 1;
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM) -> BOOL {
+                wchar_t name[32] = {};
+                GetClassNameW(child, name, 32);
+                if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+                    std::printf("%s\n", utf8(textOf(child)).c_str());
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    if (command == L"close" && args.size() == 2) {
+        const auto handle =
+            static_cast<std::uintptr_t>(std::wcstoull(args[1].c_str(), nullptr, 16));
+        return PostMessageW(reinterpret_cast<HWND>(handle), WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (command == L"tray-icon" && args.size() == 2) {
+        // Wine's own notification area when the X desktop has none: icons side by side, square,
+        // as high as the window's client area.
+        const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+        if (!tray || !IsWindowVisible(tray))
+            return 1;
+        RECT client{};
+        GetClientRect(tray, &client);
+        const int side = client.bottom;
+        const int index = std::wcstol(args[1].c_str(), nullptr, 10) - 1;
+        POINT centre{index * side + side / 2, side / 2};
+        if (index < 0 || centre.x >= client.right)
+            return 1;
+        ClientToScreen(tray, &centre);
+        std::printf("%ld %ld\n", centre.x, centre.y);
+        return 0;
+    }
+    if (command == L"hotkey-free" && args.size() == 3) {
+        const UINT modifiers = std::wcstoul(args[1].c_str(), nullptr, 0);
+        const UINT key = std::wcstoul(args[2].c_str(), nullptr, 0);
+        const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            nullptr, nullptr);
+        const bool free = RegisterHotKey(window, 1, modifiers, key);
+        if (free)
+            UnregisterHotKey(window, 1);
+        DestroyWindow(window);
+        std::printf("%s\n", free ? "free" : "taken");
+        return free ? 0 : 1;
+    }
+    return usage();
+}

@@ -1,0 +1,123 @@
+// The delivery's platform side that can be checked without another program: the hidden Unicode
+// staging edit and its copy command put exactly the caption on the clipboard; the keyboard's
+// state tells held modifiers.
+#include "system_delivery_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "wide_text.h"
+
+namespace gd::win32 {
+namespace {
+
+std::u16string clipboardText() {
+    std::u16string text;
+    if (!OpenClipboard(nullptr))
+        return u"<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = fromWide(chars, std::wcslen(chars));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void putOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+class StagingEdit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = CreateWindowExW(0, L"STATIC", L"keypad", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+        // As the keypads make it: hidden, small, scrolling so that long captions fit.
+        edit_ = CreateWindowExW(0, L"EDIT", L"Edit1", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 30, 21,
+                                window_, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(window_ && edit_);
+        tracker_ = std::make_unique<ForegroundTracker>([] {});
+        ports_ = std::make_unique<SystemDeliveryPorts>(window_, edit_, *tracker_, trace_);
+    }
+    void TearDown() override {
+        ports_.reset();
+        tracker_.reset();
+        DestroyWindow(window_);
+    }
+
+    void deliverToClipboard(const std::u16string& caption) {
+        ports_->setStagingText(caption);
+        ports_->selectAllStaging();
+        ports_->copyStaging();
+    }
+
+    Trace trace_{false};
+    HWND window_ = nullptr;
+    HWND edit_ = nullptr;
+    std::unique_ptr<ForegroundTracker> tracker_;
+    std::unique_ptr<SystemDeliveryPorts> ports_;
+};
+
+TEST_F(StagingEdit, CopiesTheWholeCaptionAsUnicodeTextReplacingTheClipboard) {
+    const std::u16string captions[] = {
+        u"\u00E7",             // ç
+        u"\u0130",             // İ, outside every 8-bit code page with ç
+        u"\u011F\u0131\u015F", // ğış
+        u"\u03B1\u03B2\u03B3 and a long tail that is much wider than the edit control",
+        u"&",
+    };
+    for (const auto& caption : captions) {
+        putOnClipboard(L"what the user had");
+        deliverToClipboard(caption);
+        EXPECT_EQ(clipboardText(), caption);
+    }
+}
+
+TEST_F(StagingEdit, TheSameCaptionTwiceCopiesItTwice) {
+    deliverToClipboard(u"\u00FC");
+    putOnClipboard(L"in between");
+    deliverToClipboard(u"\u00FC");
+    EXPECT_EQ(clipboardText(), u"\u00FC");
+}
+
+TEST(KeyboardState, HeldShiftAltOrWinCountsAsHotkeyModifiers) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ForegroundTracker tracker([] {});
+    Trace trace(false);
+    SystemDeliveryPorts ports(window, window, tracker, trace);
+    EXPECT_FALSE(ports.hotkeyModifiersHeld());
+    for (const BYTE vk : {VK_SHIFT, VK_MENU, VK_LWIN}) {
+        keybd_event(vk, 0, 0, 0);
+        EXPECT_TRUE(ports.hotkeyModifiersHeld()) << "vk " << int(vk);
+        keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+        EXPECT_FALSE(ports.hotkeyModifiersHeld()) << "vk " << int(vk);
+    }
+    keybd_event(VK_CONTROL, 0, 0, 0); // Ctrl is part of the paste itself
+    EXPECT_FALSE(ports.hotkeyModifiersHeld());
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    DestroyWindow(window);
+}
+
+TEST(KeyInjection, TheLayoutGivesScanCodesForTheKeysThePasteUses) {
+    SystemKeyInjector injector;
+    EXPECT_EQ(injector.MapVirtualKey(VK_CONTROL), 0x1Du);
+    EXPECT_EQ(injector.MapVirtualKey(VK_MENU), 0x38u);
+    EXPECT_EQ(injector.MapVirtualKey(VK_TAB), 0x0Fu);
+    EXPECT_EQ(injector.MapVirtualKey('V'), 0x2Fu);
+}
+
+} // namespace
+} // namespace gd::win32
