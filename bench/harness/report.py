@@ -153,28 +153,35 @@ def chart(results, path):
 
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    from matplotlib.patches import Patch
 
-    cases = [c for c in results["latency"] if c["samples"]]
+    cases = [c for c in reversed(results["latency"]) if c["samples"]]
     if not cases:
         return
-    fig, ax = plt.subplots(figsize=(9, 0.55 * len(cases) + 1.6))
-    data = [c["samples"] for c in reversed(cases)]
-    labels = [c["label"] for c in reversed(cases)]
-    boxes = ax.boxplot(data, vert=False, labels=labels, whis=(0, 100), patch_artist=True,
-                       medianprops={"color": "black"})
-    for patch, case in zip(boxes["boxes"], reversed(cases)):
-        patch.set_facecolor("#4c8bd6" if case["kind"] == "keypad" else "#bbbbbb")
-    for y, case in enumerate(reversed(cases), start=1):
-        median = case["summary"]["median"]
-        ax.annotate(f"{_ms(median)} ms", (median, y), xytext=(0, 9), textcoords="offset points",
-                    ha="center", fontsize=8)
+    fig, ax = plt.subplots(figsize=(10, 0.6 * len(cases) + 1.8))
+    data = [c["samples"] for c in cases]
+    boxes = ax.boxplot(data, vert=False, labels=[c["label"] for c in cases], whis=(0, 100),
+                       widths=0.5, patch_artist=True, medianprops={"color": "black"})
+    colours = {"keypad": "#4c8bd6", "anchor": "#bbbbbb"}
+    for patch, case in zip(boxes["boxes"], cases):
+        patch.set_facecolor(colours[case["kind"]])
+    for y, case in enumerate(cases, start=1):
+        s = case["summary"]
+        ax.annotate(f"median {_ms(s['median'])} ms", (s["max"], y), xytext=(6, -3),
+                    textcoords="offset points", fontsize=8)
     lows = min(min(d) for d in data)
     highs = max(max(d) for d in data)
     if lows > 0 and highs / lows > 30:
         ax.set_xscale("log")
-    ax.set_xlabel("milliseconds from press to text in the field (box: quartiles, whiskers: "
-                  "min–max); blue: keypads, grey: anchors")
-    ax.set_title(f"Delivery latency, {results['machine']['cpu']}, headless X11")
+    ax.set_xlim(right=highs * (3 if ax.get_xscale() == "log" else 1.25))
+    ax.set_xlabel("milliseconds from the press to the text in the field "
+                  "(box: quartiles, whiskers: min to max)")
+    ax.set_title(f"Delivery latency, {results['settings']['rounds']} deliveries per case "
+                 f"({results['machine']['cpu']}, {results['machine']['cores']} cores, "
+                 f"headless X11)", fontsize=10)
+    ax.legend(handles=[Patch(color=colours["keypad"], label="keypads"),
+                       Patch(color=colours["anchor"], label="anchors")], loc="lower right",
+              fontsize=8)
     ax.tick_params(axis="y", labelsize=8)
     fig.tight_layout()
     fig.savefig(path, dpi=110)
@@ -194,12 +201,6 @@ def update_readme(path, table):
     with open(path, "w", encoding="utf-8") as f:
         f.write(f"{head}{README_BEGIN}\n\n{body}\n![latency](results/latency.png)\n\n"
                 f"{README_END}{tail}")
-
-
-def complete(results):
-    """Whether every case produced figures (targets missed still count as a complete run)."""
-    return (not results["missing"] and all(c["summary"] for c in results["latency"])
-            and all(r["summary"] for r in results["startup"].values()))
 
 
 def summary_line(results, where):

@@ -3,6 +3,9 @@ event) lined up with the press and with the text field's change."""
 import os
 import re
 import statistics
+import subprocess
+import threading
+import time
 
 LINE = re.compile(r"^(\d+\.\d+) (.+)$")
 BEFORE_PRESS_NS = 1_000_000
@@ -27,9 +30,10 @@ def _step_name(event):
     return event.split(":")[0].strip()
 
 
-def steps(deliveries, logs):
-    """deliveries: (case key, press ns, arrival ns or None); returns {case key: [{step,
-    median_ms, seen}]} ordered by time after the press, the field's change included."""
+def steps(deliveries, logs, window_events=()):
+    """deliveries: (case key, press ns, arrival ns or None); window_events: (ns, step name) of
+    the desktop's own, for every case. Returns {case key: [{step, median_ms, seen}]} ordered by
+    time after the press, the field's change included."""
     by_program = {}
     offsets = {}
     counts = {}
@@ -37,7 +41,8 @@ def steps(deliveries, logs):
     for i, (case, t0, t1) in enumerate(ordered):
         program = case.split("-")[0]
         if program not in by_program:
-            by_program[program] = _events(os.path.join(logs, f"latency-{program}-verbose.log"))
+            by_program[program] = sorted(
+                _events(os.path.join(logs, f"latency-{program}-verbose.log")) + list(window_events))
         end = (t1 or t0) + AFTER_ARRIVAL_NS
         if i + 1 < len(ordered):
             end = min(end, ordered[i + 1][1] - BEFORE_PRESS_NS)
@@ -56,3 +61,31 @@ def steps(deliveries, logs):
                  "deliveries": counts[case]} for name, v in named.items()]
         table[case] = sorted(rows, key=lambda r: r["median_ms"])
     return table
+
+
+class ActiveWindowSpy:
+    """Stamps each change of _NET_ACTIVE_WINDOW as it is read from `xprop -spy` (within a
+    millisecond or so of the change), to set beside the keypads' own steps."""
+
+    def __init__(self, env):
+        self._proc = subprocess.Popen(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"], env=env,
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.changes = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self._proc.stdout:
+            word = line.split()[-1] if line.split() else ""
+            try:
+                self.changes.append((time.monotonic_ns(), int(word.rstrip(","), 16)))
+            except ValueError:
+                pass
+
+    def events(self, names):
+        """(ns, step name) per change; names: {window: what it is}."""
+        return [(t, f"active window = {names.get(w, 'none' if w == 0 else 'other')}")
+                for t, w in self.changes]
+
+    def stop(self):
+        self._proc.terminate()
+        self._proc.wait(timeout=5)
