@@ -1,0 +1,66 @@
+#pragma once
+// glyphdeck's keypad window on Qt: a menu bar over sixteen keys on the designed 4 x 4 grid, and
+// the hidden staging edit. The client area fits the menu bar and the rows of keys in use.
+// Sizes are device-independent pixels; Qt scales them on high-density screens.
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <map>
+
+#include "glyphdeck_form.h"
+#include "keypad_ports.h"
+
+namespace gd::x11 {
+
+class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView {
+    Q_OBJECT
+  public:
+    explicit GlyphdeckWindow(QWidget* parent = nullptr);
+
+    QPushButton* key(int number) const { return keys_.at(number - 1); } // 1-based
+    QLineEdit* staging() const { return staging_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QAction* menuAction(glyphdeck::MenuCommand command) const { return actions_.at(command); }
+    bool menuAttached() const { return menuAttached_; }
+    int rowsInUse() const { return rows_; }
+    // The designed position, moved inside the screen where the screen is smaller.
+    void moveToDesignedPosition();
+
+    // KeypadView
+    std::u16string keyCaption(int key) const override;
+    void setKeyCaption(int key, const std::u16string& caption) override;
+    void setKeyVisible(int key, bool visible) override;
+    glyphdeck::KeypadHeight height() const override;
+    void setHeight(glyphdeck::KeypadHeight height) override;
+    void detachMenu() override;
+    void close() override { QWidget::close(); }
+
+  signals:
+    void keyClicked(int number);
+    void menuCommand(glyphdeck::MenuCommand command);
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenuBar();
+    void fitToRows();
+
+    QMenuBar* menuBar_;
+    QWidget* keyArea_;
+    std::array<QPushButton*, glyphdeck::kKeyCount> keys_{};
+    std::array<QString, glyphdeck::kKeyCount> captions_;
+    QLineEdit* staging_;
+    std::map<glyphdeck::MenuCommand, QAction*> actions_;
+    bool menuAttached_ = true;
+    int rows_ = glyphdeck::kRowCount;
+};
+
+// What a key's face shows for its caption: the text as read, "&" included (Qt would take it
+// for an access key).
+QString keyFaceText(const QString& caption);
+
+} // namespace gd::x11
