@@ -46,9 +46,10 @@ void KeypadDeliveryPorts::copyStaging() {
 }
 
 bool KeypadDeliveryPorts::keypadActive() const {
-    // The window manager's word is current; Qt lets a deactivation settle for a while first.
-    if (windowManagerTells_)
-        return active_ != 0 && active_ == static_cast<WindowHandle>(window_.internalWinId());
+    // Asked of the server: the window manager announces a switch only after it happened, and
+    // Qt lets a deactivation settle for a while first.
+    if (session_)
+        return session_->root().inputFocus() == window_.internalWinId();
     return window_.isActiveWindow();
 }
 
@@ -58,6 +59,17 @@ bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
 
 WindowHandle KeypadDeliveryPorts::previousWindow() const {
     return session_ && session_->root().exists(static_cast<XWindow>(previous_)) ? previous_ : 0;
+}
+
+WindowHandle KeypadDeliveryPorts::activeWindow() const {
+    if (!session_)
+        return 0;
+    // While the keyboard focus is still ours, the window manager's announcement may lag behind
+    // and still name the window we are returning to.
+    const WindowHandle focus = session_->root().inputFocus();
+    if (isOwnWindow(focus))
+        return focus;
+    return session_->root().activeWindow().value_or(0);
 }
 
 void KeypadDeliveryPorts::activateWindow(WindowHandle window) {
@@ -89,9 +101,7 @@ void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
 }
 
 void KeypadDeliveryPorts::activeWindowChanged() {
-    const auto active = session_->root().activeWindow();
-    windowManagerTells_ = active.has_value();
-    active_ = active.value_or(0);
+    active_ = session_->root().activeWindow().value_or(0);
     if (active_ != 0 && !isOwnWindow(active_))
         previous_ = active_;
 }

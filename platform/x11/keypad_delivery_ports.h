@@ -26,7 +26,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     bool keypadActive() const override;
     bool hotkeyModifiersHeld() const override;
     WindowHandle previousWindow() const override;
-    WindowHandle activeWindow() const override { return active_; }
+    WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     KeyInjector& injector() override;
@@ -47,7 +47,6 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     X11Session* session_;
     const Trace& trace_;
     QTimer wake_;
-    bool windowManagerTells_ = false; // _NET_ACTIVE_WINDOW is kept up to date
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
     bool fetched_ = true;

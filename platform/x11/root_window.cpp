@@ -47,6 +47,12 @@ std::optional<XWindow> RootWindow::activeWindow() const {
     return *static_cast<const XWindow*>(xcb_get_property_value(reply.get()));
 }
 
+XWindow RootWindow::inputFocus() const {
+    auto reply =
+        owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return reply ? reply->focus : XWindow{XCB_NONE};
+}
+
 bool RootWindow::exists(XWindow window) const {
     if (window == 0)
         return false;

@@ -26,6 +26,8 @@ class RootWindow {
     void watchProperties();
     // None when the window manager does not tell; 0 when no window is active.
     std::optional<XWindow> activeWindow() const;
+    // The window that has the keyboard focus now: where a key event would go.
+    XWindow inputFocus() const;
     bool exists(XWindow window) const;
     // Asks the window manager to activate the window, as a pager would (source indication 2).
     void requestActivation(XWindow window, XWindow currentlyActive);

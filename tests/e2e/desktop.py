@@ -1,0 +1,368 @@
+"""A throw-away X desktop for end-to-end tests: Xvfb, openbox, a tray host, real programs.
+
+Every process the desktop starts is recorded and exactly those are stopped again; every step
+runs under a timeout and waits by polling for what it needs, never by sleeping alone.
+
+    with Desktop() as desk:
+        target = desk.start_target()          # zenity --entry, active and ready
+        keypad = desk.start_keypad("build/bin/harfpad", 12, "^TR$")
+        desk.hold_keys("super+c", 0.3)
+        assert target.finish() == "ç".encode()
+
+Standard library only; needs Xvfb, openbox, trayer, xdotool, xprop and zenity.
+"""
+
+import os
+import re
+import select
+import subprocess
+import tempfile
+import threading
+import time
+
+STEP_TIMEOUT = 10.0  # seconds any single step may take
+
+
+class DesktopError(RuntimeError):
+    pass
+
+
+def wait_until(predicate, timeout=STEP_TIMEOUT, what="condition", interval=0.02):
+    """Polls predicate until it returns something true; returns that, or raises on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise DesktopError(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Process:
+    """A process started on the desktop; stderr lines are kept with their arrival time."""
+
+    def __init__(self, name, argv, env, capture_stdout=False, cwd=None):
+        self.name = name
+        self.argv = argv
+        self.popen = subprocess.Popen(
+            argv,
+            env=env,
+            cwd=cwd,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE if capture_stdout else subprocess.DEVNULL,
+            stderr=subprocess.PIPE,
+        )
+        self.pid = self.popen.pid
+        self._lines = []
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._reader.start()
+
+    def _read_stderr(self):
+        for raw in self.popen.stderr:
+            with self._lock:
+                self._lines.append(raw.decode("utf-8", "replace").rstrip("\n"))
+
+    def lines(self):
+        with self._lock:
+            return list(self._lines)
+
+    def running(self):
+        return self.popen.poll() is None
+
+    def wait_for_line(self, pattern, start=0, timeout=STEP_TIMEOUT):
+        """Waits for a stderr line matching pattern at index >= start; returns its index."""
+        regex = re.compile(pattern)
+
+        def found():
+            for i, line in enumerate(self.lines()[start:], start):
+                if regex.search(line):
+                    return i + 1  # never 0, so a match at the start is still true
+            return None
+
+        return wait_until(found, timeout, f"{self.name} to print /{pattern}/") - 1
+
+    def count_lines(self, pattern, start=0):
+        regex = re.compile(pattern)
+        return sum(1 for line in self.lines()[start:] if regex.search(line))
+
+    def wait_exit(self, timeout=STEP_TIMEOUT):
+        try:
+            return self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"{self.name} did not exit within {timeout:.1f} s")
+
+    def stop(self):
+        if self.running():
+            self.popen.terminate()
+            try:
+                self.popen.wait(3)
+            except subprocess.TimeoutExpired:
+                self.popen.kill()
+                self.popen.wait(3)
+        self._reader.join(1)
+        for stream in (self.popen.stdout, self.popen.stderr):
+            if stream:
+                stream.close()
+
+
+class Target:
+    """zenity --entry as the application the user types into; it prints what it received."""
+
+    def __init__(self, desktop, title):
+        self.desktop = desktop
+        self.title = title
+        self.process = desktop.spawn(
+            "zenity",
+            ["zenity", "--entry", f"--title={title}", f"--text={title}"],
+            capture_stdout=True,
+        )
+        self.window = desktop.find_window(pid=self.process.pid, name=f"^{re.escape(title)}$")
+        # Out of the way of the keypad, which the window manager puts near the middle.
+        desktop.xdotool("windowmove", str(self.window), "600", "440")
+        self.activate()
+
+    def activate(self):
+        self.desktop.activate(self.window)
+
+    def finish(self, timeout=STEP_TIMEOUT):
+        """Presses Return in the entry and gives back the exact bytes it printed, without
+        the final newline."""
+        self.activate()
+        self.desktop.xdotool("key", "Return")
+        self.process.wait_exit(timeout)
+        out = self.process.popen.stdout.read()
+        return out[:-1] if out.endswith(b"\n") else out
+
+
+class Keypad:
+    """A keypad program run with --verbose, so that its steps can be waited for."""
+
+    def __init__(self, desktop, program, hotkeys, window_name, extra_env=None, expect_held=True):
+        self.desktop = desktop
+        self.process = desktop.spawn(
+            os.path.basename(program), [program, "--verbose"], extra_env=extra_env
+        )
+        state = "held" if expect_held else r"(?!held)"
+        wait_until(
+            lambda: self.process.count_lines(rf" hotkey .*: {state}") >= hotkeys
+            or not self.process.running(),
+            what=f"{program} to register its {hotkeys} hotkeys",
+        )
+        if not self.process.running():
+            raise DesktopError(f"{program} exited: {self.process.lines()}")
+        self.window = desktop.find_window(pid=self.process.pid, name=window_name)
+
+    def mark(self):
+        """Where the log stands now; later waits look only at what comes after."""
+        return len(self.process.lines())
+
+    def wait_delivered(self, since, timeout=STEP_TIMEOUT):
+        """Waits until a delivery pasted and the target fetched the text."""
+        pasted = self.process.wait_for_line(r" pasted$", since, timeout)
+        self.process.wait_for_line(r" clipboard fetched$", pasted, timeout)
+
+    def close(self, timeout=STEP_TIMEOUT):
+        """Closes the window as a user would (the window manager's Alt+F4) and waits for the exit."""
+        self.desktop.activate(self.window)
+        self.desktop.xdotool("key", "alt+F4")
+        return self.process.wait_exit(timeout)
+
+
+class Desktop:
+    def __init__(self, tray=True, size="1024x768x24"):
+        self.tray = tray
+        self.size = size
+        self.processes = []
+        self.runtime_dir = None
+        self.display = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # -- lifecycle -------------------------------------------------------------------------
+
+    def start(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
+             "-screen", "0", self.size],
+            pass_fds=(write_fd,),
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write_fd)
+        self.processes.append(("Xvfb", xvfb))
+        number = b""
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_fd, 16) if ready else b""
+            if not chunk:
+                os.close(read_fd)
+                raise DesktopError("Xvfb did not report a display number")
+            number += chunk
+        os.close(read_fd)
+        self.display = ":" + number.decode().strip()
+
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
+                     "XDG_CURRENT_DESKTOP", "XAUTHORITY"):
+            env.pop(name, None)
+        env["NO_AT_BRIDGE"] = "1"  # GTK: no accessibility bus to wait for
+        env["LC_ALL"] = env["LANG"] = "C.UTF-8"
+        self.runtime_dir = tempfile.TemporaryDirectory(prefix="gd-e2e-")  # made 0700
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
+        self.env = env
+
+        self.spawn("openbox", ["openbox"])
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
+            "_NET_SUPPORTING_WM_CHECK"), what="openbox to manage the screen")
+        if self.tray:
+            self.tray_window = self._start_tray_host()
+
+    def _start_tray_host(self, attempts=3):
+        # Now and then trayer comes up without ever mapping its panel; another one does.
+        for _ in range(attempts):
+            trayer = self.spawn("trayer", [
+                "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                "--width", "120", "--height", "32", "--SetDockType", "true",
+                "--transparent", "false"])
+            try:
+                return self.find_window(classname="^trayer$", timeout=STEP_TIMEOUT / 2)
+            except DesktopError as e:
+                failure = f"{e}; trayer running={trayer.running()} said {trayer.lines()}"
+                trayer.stop()
+                self.processes.remove(("trayer", trayer))
+        raise DesktopError(f"no tray host after {attempts} attempts: {failure}")
+
+    def spawn(self, name, argv, capture_stdout=False, extra_env=None):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        process = Process(name, argv, env, capture_stdout)
+        self.processes.append((name, process))
+        return process
+
+    def stop(self):
+        for name, process in reversed(self.processes):
+            if isinstance(process, Process):
+                process.stop()
+            elif process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(3)
+        self.processes = []
+        if self.runtime_dir:
+            self.runtime_dir.cleanup()
+            self.runtime_dir = None
+
+    def start_target(self, title="Target"):
+        return Target(self, title)
+
+    def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True):
+        return Keypad(self, program, hotkeys, window_name, extra_env, expect_held)
+
+    # -- tools ----------------------------------------------------------------------------
+
+    def run(self, argv, timeout=STEP_TIMEOUT, check=True):
+        result = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise DesktopError(f"{argv} failed ({result.returncode}): "
+                               f"{result.stderr.decode(errors='replace')}")
+        return result.stdout.decode("utf-8", "replace")
+
+    def xdotool(self, *args, check=True):
+        return self.run(["xdotool", *args], check=check)
+
+    def xprop_root(self, prop):
+        return self.run(["xprop", "-root", prop], check=False)
+
+    # -- windows --------------------------------------------------------------------------
+
+    def visible_windows(self, pid=None, name=None, classname=None):
+        """Visible windows that match every criterion given (the name and class are regexes)."""
+        args = ["search", "--onlyvisible", "--all"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        pattern = None
+        if classname is not None:
+            args.append("--class")
+            pattern = classname
+        elif name is not None:
+            args.append("--name")
+            pattern = name
+        if pattern is not None:
+            args.append(pattern)
+        out = self.xdotool(*args, check=False)
+        return [int(w) for w in out.split()]
+
+    def find_window(self, pid=None, name=None, classname=None, timeout=STEP_TIMEOUT):
+        return wait_until(lambda: next(iter(self.visible_windows(pid, name, classname)), None),
+                          timeout, f"a visible window (pid={pid} name={name} class={classname})")
+
+    def tray_icon(self, pid, timeout=STEP_TIMEOUT):
+        """The icon that the process put into the tray host."""
+        tx, ty, tw, th = self.geometry(self.tray_window)
+
+        def inside_tray():
+            for window in self.visible_windows(pid=pid):
+                x, y, w, h = self.geometry(window)
+                if tx <= x and x + w <= tx + tw and ty <= y and y + h <= ty + th:
+                    return window
+            return None
+
+        return wait_until(inside_tray, timeout, f"a tray icon of process {pid}")
+
+    def is_visible(self, window):
+        out = self.run(["xwininfo", "-id", str(window)], check=False)
+        return "Map State: IsViewable" in out
+
+    def active_window(self):
+        m = re.search(r"window id # (0x[0-9a-fA-F]+)", self.xprop_root("_NET_ACTIVE_WINDOW"))
+        return int(m.group(1), 16) if m else 0
+
+    def wait_active(self, window, timeout=STEP_TIMEOUT):
+        wait_until(lambda: self.active_window() == window, timeout,
+                   f"window {window:#x} to be active")
+
+    def activate(self, window):
+        if self.active_window() != window:
+            self.xdotool("windowactivate", str(window), check=False)
+        self.wait_active(window)
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window on the screen."""
+        out = self.run(["xwininfo", "-id", str(window)])
+        value = {k: int(re.search(rf"{k}:\s+(-?\d+)", out).group(1))
+                 for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return tuple(value.values())
+
+    # -- input ----------------------------------------------------------------------------
+
+    def hold_keys(self, combination, seconds):
+        """Presses the keys of combination in order, holds them, releases them in reverse."""
+        keys = combination.split("+")
+        self.xdotool("keydown", *keys)
+        time.sleep(seconds)
+        self.xdotool("keyup", *reversed(keys))
+
+    def click(self, window, x, y, button=1):
+        """Clicks at (x, y) inside the window, as a person with a mouse would."""
+        left, top, _, _ = self.geometry(window)
+        self.xdotool("mousemove", str(left + x), str(top + y), "click", str(button))

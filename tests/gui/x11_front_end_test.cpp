@@ -1,0 +1,98 @@
+// The X11 front end's own translations, under the offscreen platform: tray clicks, delivery
+// timing from the environment, and a host that stays out of the way without an X server.
+#include <QLineEdit>
+#include <QtTest>
+
+#include "delivery_settings.h"
+#include "keypad_host.h"
+#include "tray_icon.h"
+
+using namespace gd;
+using namespace gd::x11;
+
+class X11FrontEndTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void trayReasonsBecomeMouseMessages_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<uint>("message");
+        QTest::newRow("left click") << int(QSystemTrayIcon::Trigger) << WM_LBUTTONDOWN;
+        QTest::newRow("right click") << int(QSystemTrayIcon::Context) << WM_RBUTTONDOWN;
+        QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << WM_LBUTTONDBLCLK;
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << WM_MBUTTONDOWN;
+        QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << WM_MOUSEMOVE;
+    }
+
+    void trayReasonsBecomeMouseMessages() {
+        QFETCH(int, reason);
+        QFETCH(uint, message);
+        QCOMPARE(trayMouseMessage(QSystemTrayIcon::ActivationReason(reason)), message);
+    }
+
+    void trayClicksShowAndHideTheWindow() {
+        QWidget window;
+        KeypadTrayWindow tray(window);
+        const std::pair<QSystemTrayIcon::ActivationReason, bool> steps[] = {
+            {QSystemTrayIcon::Trigger, true},     {QSystemTrayIcon::Context, false},
+            {QSystemTrayIcon::Context, false},    {QSystemTrayIcon::DoubleClick, false},
+            {QSystemTrayIcon::Trigger, true},     {QSystemTrayIcon::Trigger, true},
+            {QSystemTrayIcon::MiddleClick, true}, {QSystemTrayIcon::DoubleClick, true},
+        };
+        for (const auto& [reason, visible] : steps) {
+            TrayMessage(trayMouseMessage(reason), tray);
+            QCOMPARE(window.isVisible(), visible);
+        }
+    }
+
+    void deliveryTimingFromTheEnvironment_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("modifierWaitMs");
+        const int standard = DeliveryTiming{}.modifierReleaseTimeoutMs;
+        QTest::newRow("unset") << QByteArray() << standard;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("some") << QByteArray("250") << 250;
+        QTest::newRow("most") << QByteArray("10000") << 10000;
+        QTest::newRow("too long") << QByteArray("10001") << standard;
+        QTest::newRow("negative") << QByteArray("-1") << standard;
+        QTest::newRow("with unit") << QByteArray("12ms") << standard;
+        QTest::newRow("not a number") << QByteArray("soon") << standard;
+        QTest::newRow("empty") << QByteArray("") << standard;
+    }
+
+    void deliveryTimingFromTheEnvironment() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, modifierWaitMs);
+        const char* name = "GLYPHDECK_MODIFIER_RELEASE_TIMEOUT_MS";
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+        const DeliveryTiming timing = x11DeliveryTiming();
+        qunsetenv(name);
+        QCOMPARE(timing.modifierReleaseTimeoutMs, modifierWaitMs);
+        QCOMPARE(timing.altTabPaceMs, kX11AltTabPaceMs);
+    }
+
+    void withoutXTheHostHoldsNoHotkeysAndStillDelivers() {
+        QWidget window;
+        auto* staging = new QLineEdit(&window);
+        int clicked = 0;
+        KeypadHost host(window, *staging, harfpadHotkeyTable(), [&](int) { ++clicked; },
+                        {QStringLiteral("GLYPHDECK"), QIcon(), false});
+        QVERIFY(!host.onX11());
+        host.start();
+        for (std::size_t i = 0; i < host.hotkeys().table().size(); ++i) {
+            QVERIFY(!host.hotkeys().status(i).held);
+            QCOMPARE(host.hotkeys().status(i).reason, std::string("no X11 display"));
+        }
+        host.deliver(QStringLiteral("ğ"));
+        QTRY_VERIFY(host.delivery().idle());
+        QCOMPARE(staging->text(), QStringLiteral("ğ"));
+        QCOMPARE(clicked, 0);
+        host.stop();
+    }
+};
+
+QTEST_MAIN(X11FrontEndTest)
+#include "x11_front_end_test.moc"
