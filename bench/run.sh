@@ -3,16 +3,13 @@
 # (latest.md, latency.png, latest.json); the last line printed is the summary.
 #   bench/run.sh            the full run, a few minutes
 #   bench/run.sh --quick    a smoke run with few samples; results under bench/results/tmp/quick
+# GD_BUILD_DIR names another build directory than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build
-if [ "${1:-}" != "--no-build" ]; then
-  scripts/setup.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" >/dev/null
-else
-  shift
-fi
+build="${GD_BUILD_DIR:-build}"
+scripts/setup.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
 # Debian's python3, where python3-matplotlib is installed, whatever python3 the PATH prefers.
 exec timeout 900 /usr/bin/python3 bench/harness/run.py --build "$build" "$@"

@@ -47,7 +47,13 @@ class Launched:
                 if m.window not in self._taken and m.pid == self.pid and accept(m):
                     self._taken.add(m.window)
                     return m
-            line = self._child.readline(deadline - time.monotonic())
+            try:
+                line = self._child.readline(deadline - time.monotonic())
+            except Timeout:
+                seen = "; ".join(f"{m.width}x{m.height} '{m.title}' pid {m.pid}"
+                                 for m in self._maps) or "none"
+                raise Timeout(f"{self.name} (pid {self.pid}) showed no {what} within "
+                              f"{timeout:.0f} s; windows mapped meanwhile: {seen}") from None
             if line is None or line.startswith("exit"):
                 self.exit_status = line
                 raise RuntimeError(f"{self.name} ended ({line}) before showing {what}")

@@ -197,7 +197,7 @@ def main():
     with open(os.path.join(args.out, "latest.md"), "w") as f:
         f.write(table)
     report.chart(results, os.path.join(args.out, "latency.png"))
-    if not args.quick:
+    if not args.quick and args.out == os.path.join(BENCH, "results"):
         report.update_readme(os.path.join(BENCH, "README.md"), table)
     print(report.summary_line(results, os.path.relpath(os.path.join(args.out, "latest.md"), REPO)))
     return 0
