@@ -38,7 +38,7 @@ class Launched:
         self._taken = set()
         self.exit_status = None
 
-    def wait_map(self, accept, timeout, what="a window"):
+    def wait_map(self, accept, timeout, what="window"):
         """The first map of one of the program's windows that accept() takes and no earlier call
         returned."""
         deadline = time.monotonic() + timeout
@@ -56,7 +56,7 @@ class Launched:
                               f"{timeout:.0f} s; windows mapped meanwhile: {seen}") from None
             if line is None or line.startswith("exit"):
                 self.exit_status = line
-                raise RuntimeError(f"{self.name} ended ({line}) before showing {what}")
+                raise RuntimeError(f"{self.name} ended ({line}) before showing a {what}")
             if line.startswith("map "):
                 t, window, width, height, pid, bypass, title = line.split()[1:]
                 self._maps.append(WindowMap(
@@ -68,7 +68,7 @@ class Launched:
                              "its window")
 
     def wait_tray_icon(self, timeout=20):
-        return self.wait_map(lambda m: m.is_small, timeout, "its tray icon")
+        return self.wait_map(lambda m: m.is_small, timeout, "tray icon")
 
     def dismiss(self, box, timeout=10):
         """Presses Return in a message box once it is the active window; the press time."""
