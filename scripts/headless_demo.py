@@ -8,6 +8,7 @@ and prints what arrived in the field. Everything it started is stopped again.
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from desktop import Desktop, DesktopError  # noqa: E402
@@ -28,7 +29,47 @@ DEMOS = {
         ],
         "expected": "Ağaç İyi günler, Işık Özgür",
     },
+    # glyphdeck with the Turkish set it finds beside itself; it shows the file's content first.
+    "glyphdeck": {
+        "window": "^GDC$",
+        "content_box": r"default\.txt$",
+        "hotkeys": 16,
+        "steps": [
+            ("type", "G"), ("hotkey", "ctrl+6"), ("type", "nayd"), ("hotkey", "ctrl+3"),
+            ("type", "n, "),
+            ("hotkey", "ctrl+1"), ("type", "i"), ("hotkey", "ctrl+1"), ("type", "ek"),
+            ("hotkey", "ctrl+1"), ("type", "i "),
+            ("hotkey", "ctrl+shift+5"), ("hotkey", "ctrl+6"), ("type", "kr"),
+            ("hotkey", "ctrl+6"), ("type", "!"),
+        ],
+        "expected": "Günaydın, çiçekçi Şükrü!",
+    },
 }
+
+
+def start_keypad(desk, program, demo):
+    """Starts the keypad; a content box that comes before its window is read and closed."""
+    box = demo.get("content_box")
+    keypad = desk.start_keypad(program, demo["hotkeys"], box or demo["window"])
+    if box:
+        desk.activate(keypad.window)
+        desk.xdotool("key", "Return")
+        keypad.window = desk.find_window(pid=keypad.process.pid, name=demo["window"])
+    return keypad
+
+
+def press(desk, combination, seconds=0.15):
+    """Holds the combination, then lets go of its key and Ctrl before the other modifiers.
+    xdotool's key-ups come from the same XTest device as the keypad's Ctrl+V, so a Ctrl let go
+    in the middle of the paste would take the paste's Ctrl away; a person's keyboard would not."""
+    keys = combination.split("+")
+    desk.xdotool("keydown", *keys)
+    time.sleep(seconds)
+    first = [keys[-1]] + [k for k in keys[:-1] if k == "ctrl"]
+    desk.xdotool("keyup", *first)
+    rest = [k for k in reversed(keys) if k not in first]
+    if rest:
+        desk.xdotool("keyup", *rest)
 
 
 def main():
@@ -43,7 +84,7 @@ def main():
 
     print(f"Starting {program} on a virtual desktop (Xvfb, openbox, trayer) ...")
     with Desktop() as desk:
-        keypad = desk.start_keypad(program, demo["hotkeys"], demo["window"])
+        keypad = start_keypad(desk, program, demo)
         target = desk.start_target("Type here")
         print(f"{os.path.basename(program)} holds its {demo['hotkeys']} hotkeys; "
               "typing into a zenity text field:")
@@ -53,7 +94,7 @@ def main():
                 print(f"  typed   {what!r}")
             else:
                 since = keypad.mark()
-                desk.hold_keys(what, 0.15)
+                press(desk, what)
                 keypad.wait_delivered(since)
                 print(f"  pressed {what}")
         arrived = target.finish().decode("utf-8", "replace")
