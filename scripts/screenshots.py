@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Takes the README's screenshots of both keypads on a virtual desktop (Xvfb, openbox) and
+writes them to docs/screenshots/. Run after building; needs ImageMagick's import.
+
+    scripts/screenshots.py [build/bin]
+"""
+
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from desktop import Desktop, DesktopError, wait_until  # noqa: E402
+
+OUT = os.path.join(ROOT, "docs", "screenshots")
+
+
+def capture(desk, window, path):
+    """Captures the window with its frame once two captures in a row agree (it has painted)."""
+    previous = [None]
+
+    def settled():
+        desk.run(["import", "-frame", "-window", str(window), path])
+        with open(path, "rb") as f:
+            image = f.read()
+        same = image == previous[0]
+        previous[0] = image
+        return same
+
+    wait_until(settled, what=f"window {window:#x} to settle", interval=0.2)
+    print(f"wrote {os.path.relpath(path, ROOT)}")
+
+
+def glyphdeck(desk, bin_dir, language, name):
+    """glyphdeck started in the languages folder with the given set as its default.txt."""
+    program = os.path.abspath(os.path.join(bin_dir, "glyphdeck"))
+    languages = os.path.join(ROOT, "data", "languages")
+    keypad = desk.start_keypad(program, 16, r"default\.txt$")
+    desk.activate(keypad.window)
+    desk.xdotool("key", "Return")
+    window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
+    if language != "turkish":
+        desk.activate(window)
+        desk.xdotool("key", "ctrl+o")
+        dialog = desk.find_window(pid=keypad.process.pid, name="^Open$")
+        desk.activate(dialog)
+        desk.xdotool("type", "--delay", "5", os.path.join(languages, f"{language}.txt"))
+        desk.xdotool("key", "Return")
+        wait_until(lambda: not desk.is_visible(dialog), what="the open dialog to close")
+    desk.activate(window)
+    capture(desk, window, os.path.join(OUT, name))
+    keypad.process.stop()
+
+
+def harfpad(desk, bin_dir):
+    keypad = desk.start_keypad(os.path.join(bin_dir, "harfpad"), 12, "^TR$")
+    desk.activate(keypad.window)
+    capture(desk, keypad.window, os.path.join(OUT, "harfpad.png"))
+    keypad.process.stop()
+
+
+def main():
+    bin_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bin")
+    os.makedirs(OUT, exist_ok=True)
+    with Desktop(tray=False) as desk:
+        glyphdeck(desk, bin_dir, "turkish", "glyphdeck-turkish.png")
+        glyphdeck(desk, bin_dir, "german", "glyphdeck-german.png")
+        harfpad(desk, bin_dir)
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except DesktopError as error:
+        print(f"screenshots: {error}", file=sys.stderr)
+        sys.exit(1)
