@@ -65,16 +65,25 @@ class Launched:
 
     def wait_window(self, timeout=20):
         return self.wait_map(lambda m: not m.is_small and not m.override_redirect, timeout,
-                             "its window")
+                             "window")
 
     def wait_tray_icon(self, timeout=20):
         return self.wait_map(lambda m: m.is_small, timeout, "tray icon")
 
-    def dismiss(self, box, timeout=10):
-        """Presses Return in a message box once it is the active window; the press time."""
-        if not self._driver.wait_active(box.window, timeout):
-            raise Timeout(f"{self.name}: the box '{box.title}' never became active")
-        return self._driver.keys("Return")
+    def dismiss(self, box, attempts=5):
+        """Presses Return in a message box once it is the active window and returns (press time,
+        the window that follows). Qt takes a moment after activation before it routes keys to
+        the box, so a press sent at once can be lost: then it presses again."""
+        for _ in range(attempts):
+            if not self._driver.wait_active(box.window, 10):
+                raise Timeout(f"{self.name}: the box '{box.title}' never became active")
+            time.sleep(0.1)
+            pressed = self._driver.keys("Return")
+            try:
+                return pressed, self.wait_window(2)
+            except Timeout:
+                continue
+        raise Timeout(f"{self.name}: Return did not close the box '{box.title}'")
 
     def running(self):
         return self._child.proc.poll() is None

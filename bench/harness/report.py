@@ -103,20 +103,22 @@ def markdown(results):
     out += ["", "## Start-up", "",
             f"Milliseconds from fork() to the window mapped by the window manager, "
             f"{s['startup_runs']} runs each after one warm-up run.", "",
-            "| program | n | median | p90 | max | median ÷ bare Qt |", "|---|---:|---:|---:|---:|---:|"]
+            "| program | n | min | median | p90 | max | median ÷ bare Qt |",
+            "|---|---:|---:|---:|---:|---:|---:|"]
     bare_start = _startup_median(results, "bare Qt window")
     for label, row in results["startup"].items():
         sm = row["summary"]
         relative = "" if ": " in label else _x(ratio(sm["median"], bare_start))
-        out.append(f"| {label} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
-                   f"{_ms(sm['max'])} | {relative} |")
+        out.append(f"| {label} | {sm['n']} | {_ms(min(row['samples']))} | {_ms(sm['median'])} | "
+                   f"{_ms(sm['p90'])} | {_ms(sm['max'])} | {relative} |")
 
     out += ["", "## Memory and idle cost", "",
             f"Resident memory in MiB after {s['idle_seconds']} s of idleness, window shown; "
             f"wake-ups are the context switches of all threads over those {s['idle_seconds']} s.",
             "", "| program | RSS | PSS | USS | threads | wake-ups | RSS ÷ bare Qt |",
             "|---|---:|---:|---:|---:|---:|---:|"]
-    labels = {"bare": "bare Qt window", "bare-tray": "bare Qt window + tray icon"}
+    labels = {"bare": "bare Qt window", "bare-tray": "bare Qt window + tray icon",
+              "control": "control: bare Qt window + 10 Hz timer"}
     bare_rss = results["footprint"].get("bare", {}).get("rss")
     for key, f in results["footprint"].items():
         tray = "" if f.get("tray_icon", True) else " (tray icon never docked)"

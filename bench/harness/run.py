@@ -40,7 +40,7 @@ def parse_args():
         args.out = args.out or os.path.join(BENCH, "results", "tmp", "quick")
     else:
         args.rounds = args.rounds or 60
-        args.startup_runs, args.idle_seconds, args.trace_rounds, args.warmup = 12, 10, 10, 3
+        args.startup_runs, args.idle_seconds, args.trace_rounds, args.warmup = 20, 10, 10, 3
         args.out = args.out or os.path.join(BENCH, "results")
     args.out = os.path.abspath(args.out)
     return args
@@ -52,8 +52,7 @@ def start_on_desktop(desktop, subject, logs, log_name):
                         log=os.path.join(logs, log_name))
     window = launched.wait_window()
     if subject.start_box:
-        launched.dismiss(window)
-        window = launched.wait_window()
+        _, window = launched.dismiss(window)
     launched.main_window = window
     return launched
 
@@ -74,7 +73,7 @@ def run_footprint(desktop, subs, args, logs):
             running[s.key] = start_on_desktop(desktop, s, logs, f"footprint-{s.key}.log")
         tray_icons = {}
         for s in subs:
-            if s.key == "bare":
+            if s.key in ("bare", "control"):
                 continue
             try:
                 running[s.key].wait_tray_icon(10)
@@ -199,8 +198,12 @@ def main():
     report.chart(results, os.path.join(args.out, "latency.png"))
     if not args.quick and args.out == os.path.join(BENCH, "results"):
         report.update_readme(os.path.join(BENCH, "README.md"), table)
+    blind = results["footprint"].get("control", {}).get("wakeups", 0) == 0
+    if blind:
+        print("bench: the control's timer caused no wake-ups: the idle measure is blind",
+              file=sys.stderr)
     print(report.summary_line(results, os.path.relpath(os.path.join(args.out, "latest.md"), REPO)))
-    return 0
+    return 1 if blind else 0
 
 
 if __name__ == "__main__":

@@ -7,15 +7,14 @@ def measure(desktop, subjects, runs, logs):
     cache and is not counted; rounds interleave the subjects so drift hits all alike."""
     samples = {}
     for round_ in range(runs + 1):
-        for subject in subjects:
+        for subject in (s for s in subjects if not s.control):
             launched = Launched(desktop, subject.name, subject.argv, cwd=subject.cwd,
                                 log=f"{logs}/startup-{subject.key}.log")
             try:
                 first = launched.wait_window()
                 rows = {subject.label: first.t - launched.spawn_ns}
                 if subject.start_box:
-                    pressed = launched.dismiss(first)
-                    keypad = launched.wait_window()
+                    pressed, keypad = launched.dismiss(first)
                     rows[f"{subject.label}: keypad after its start-up box"] = keypad.t - pressed
             finally:
                 launched.stop()

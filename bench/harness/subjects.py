@@ -1,6 +1,6 @@
 """What the bench runs: the two keypads and the bare Qt windows they are compared with."""
 import os
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 # Key 1 and key 2 of the bench's language file: the same characters harfpad's first two keys type.
 SMALL_C = "\u00e7"
@@ -16,7 +16,7 @@ class Subject:
     cwd: str = None
     start_box: bool = False  # shows a message box to dismiss before its window
     is_keypad: bool = False
-    extra: dict = field(default_factory=dict)
+    control: bool = False  # only proves that the idle measure can see wake-ups
 
 
 def write_language_file(directory):
@@ -41,4 +41,6 @@ def subjects(build, tools, language_dir, verbose=False):
     if os.access(glyphdeck, os.X_OK):
         found.append(Subject("glyphdeck", "glyphdeck", "glyphdeck", [glyphdeck, *flags],
                              cwd=language_dir, start_box=True, is_keypad=True))
+    found.append(Subject("control", "bare_qt", "bare Qt window + 10 Hz timer (control)",
+                         [os.path.join(tools, "bare_qt"), "--tick", "100"], control=True))
     return found

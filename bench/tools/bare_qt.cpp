@@ -1,11 +1,13 @@
 // The framework's floor: a Qt window with one button and nothing else; with --tray it also shows
-// a tray icon, the one thing the keypads add to a window at start-up.
+// a tray icon, the one thing the keypads add to a window at start-up. --tick MS adds a timer that
+// fires for nothing every MS milliseconds: the control that proves the idle measure sees wake-ups.
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
         tray = std::make_unique<QSystemTrayIcon>(QIcon(image));
         tray->setToolTip(QStringLiteral("bare"));
         tray->show();
+    }
+    QTimer tick;
+    const qsizetype tickAt = app.arguments().indexOf(QStringLiteral("--tick"));
+    if (tickAt > 0 && tickAt + 1 < app.arguments().size()) {
+        tick.start(app.arguments().at(tickAt + 1).toInt());
     }
     return app.exec();
 }
