@@ -37,6 +37,7 @@ class Launched:
         self._maps = []
         self._taken = set()
         self.exit_status = None
+        self.main_window = None  # the WindowMap the bench works with, once shown
 
     def wait_map(self, accept, timeout, what="window"):
         """The first map of one of the program's windows that accept() takes and no earlier call
