@@ -7,6 +7,7 @@ writes them to docs/screenshots/. Run after building; needs ImageMagick's import
 
 import os
 import sys
+import time
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
@@ -31,19 +32,37 @@ def capture(desk, window, path):
     print(f"wrote {os.path.relpath(path, ROOT)}")
 
 
+def focus(desk, window):
+    """Activates the window and gives Qt the moment it takes to route keys to it."""
+    desk.activate(window)
+    time.sleep(0.2)
+
+
+def close_box(desk, box, attempts=5):
+    """Presses Return in the box until it closes (a press that comes too early is lost)."""
+    for _ in range(attempts):
+        focus(desk, box)
+        desk.xdotool("key", "Return")
+        try:
+            wait_until(lambda: not desk.is_visible(box), timeout=2.0)
+            return
+        except DesktopError:
+            continue
+    raise DesktopError("Return did not close the start-up box")
+
+
 def glyphdeck(desk, bin_dir, language, name):
     """glyphdeck started in the languages folder with the given set as its default.txt."""
     program = os.path.abspath(os.path.join(bin_dir, "glyphdeck"))
     languages = os.path.join(ROOT, "data", "languages")
     keypad = desk.start_keypad(program, 16, r"default\.txt$")
-    desk.activate(keypad.window)
-    desk.xdotool("key", "Return")
+    close_box(desk, keypad.window)
     window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
     if language != "turkish":
-        desk.activate(window)
+        focus(desk, window)
         desk.xdotool("key", "ctrl+o")
         dialog = desk.find_window(pid=keypad.process.pid, name="^Open$")
-        desk.activate(dialog)
+        focus(desk, dialog)
         desk.xdotool("type", "--delay", "5", os.path.join(languages, f"{language}.txt"))
         desk.xdotool("key", "Return")
         wait_until(lambda: not desk.is_visible(dialog), what="the open dialog to close")

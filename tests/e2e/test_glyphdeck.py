@@ -18,6 +18,7 @@ GRAB_PROBE = os.path.join(BIN, "grab_probe")
 TITLE = "Glyphdeck International Version"
 HOLD = 0.3  # seconds each combination is held, as a person would
 QUIET = 1.5  # seconds in which something that must not happen is given to happen
+SETTLE = 0.2  # Qt routes keys to a window a moment after the window manager activates it
 
 # The start-up file: LF line ends, a title line, then sixteen keys; key 16 lies beyond U+FFFF.
 KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
@@ -53,12 +54,26 @@ class GlyphdeckTest(unittest.TestCase):
         env.update(extra_env or {})
         with working_directory(self.folder.name):
             keypad = self.desk.start_keypad(GLYPHDECK, 16, content_box, env)
-        content_box = keypad.window
-        self.desk.activate(content_box)
-        self.desk.xdotool("key", "Return")
+        self.close_with(keypad.window, ["Return"])
         keypad.window = self.desk.find_window(pid=keypad.process.pid, name="^GDC$")
-        self.assertFalse(self.desk.is_visible(content_box))
         return keypad
+
+    def focus(self, window):
+        self.desk.activate(window)
+        time.sleep(SETTLE)
+
+    def close_with(self, window, keys, attempts=5):
+        """Presses keys in the window until it closes: a press that comes before Qt routes
+        keys to a new window is lost."""
+        for _ in range(attempts):
+            self.focus(window)
+            self.desk.xdotool("key", *keys)
+            try:
+                wait_until(lambda: not self.desk.is_visible(window), timeout=2.0)
+                return
+            except DesktopError:
+                continue
+        raise DesktopError(f"{keys} did not close window {window:#x}")
 
     def press(self, keypad, combo):
         """Presses the hotkey as a person would and waits until the target has the text.
@@ -80,15 +95,12 @@ class GlyphdeckTest(unittest.TestCase):
         return target.finish()
 
     def menu_shortcut(self, keypad, combo):
-        self.desk.activate(keypad.window)
+        self.focus(keypad.window)
         self.desk.xdotool("key", combo)
 
     def answer(self, keypad, name, keys):
-        """Waits for the program's window called name, then presses keys in it."""
-        window = self.desk.find_window(pid=keypad.process.pid, name=name)
-        self.desk.activate(window)
-        self.desk.xdotool("key", *keys)
-        wait_until(lambda: not self.desk.is_visible(window), what=f"{name} to close")
+        """Waits for the program's window called name, then closes it with keys."""
+        self.close_with(self.desk.find_window(pid=keypad.process.pid, name=name), keys)
 
     def probe(self):
         out = self.desk.run([GRAB_PROBE, "glyphdeck"])
@@ -138,7 +150,7 @@ class MenuTests(GlyphdeckTest):
         keypad = self.start_glyphdeck()
         self.menu_shortcut(keypad, "ctrl+o")
         dialog = self.desk.find_window(pid=keypad.process.pid, name="^Open$")
-        self.desk.activate(dialog)
+        self.focus(dialog)
         self.desk.xdotool("type", "--delay", "10", other)
         self.desk.xdotool("key", "Return")
         wait_until(lambda: not self.desk.is_visible(dialog), what="the open dialog to close")
