@@ -8,6 +8,8 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "key_tooltip.h"
+
 namespace gd::x11 {
 namespace {
 
@@ -128,7 +130,10 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     QString text = QString::fromStdU16String(caption);
     QPushButton* button = keys_.at(key - 1);
     button->setText(keyFaceText(text));
+    const QString tip = QString::fromStdString(keyToolTip(key, caption, nullptr));
+    button->setToolTip(tip);
     button->setAccessibleName(text);
+    button->setAccessibleDescription(tip);
     fitCaptionFont(*button);
     captions_[key - 1] = std::move(text);
 }
