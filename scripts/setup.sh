@@ -10,7 +10,7 @@ packages=(
   libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libicu-dev librsvg2-bin
   libgtest-dev libgmock-dev
   # Windows builds and their tests
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 googletest file
   # desktop for the end-to-end tests, screenshots and the headless demo
   xvfb openbox trayer xdotool zenity xclip x11-utils x11-apps imagemagick
   fonts-dejavu-core procps

@@ -3,12 +3,16 @@
 #
 # Builds: build/ (the programs and all tests), build-asan/ (unit and widget tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer), build-fuzz/ (the libFuzzer target, with
-# clang). The sanitized tests and the fuzz run are tests of build/, so one summary covers all.
+# clang), build-win32/ and build-win64/ (the Windows programs, scripts/build-windows.sh; the
+# x86_64 ones run under Wine). The sanitized tests, the fuzz run and the Wine tests are tests of
+# build/, so one summary covers all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/setup.sh
+
+scripts/build-windows.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON
 cmake --build build-asan

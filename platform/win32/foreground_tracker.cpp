@@ -24,7 +24,7 @@ bool isApplicationWindow(HWND window) {
     return window != GetShellWindow() && !isTaskBar(window);
 }
 
-ForegroundTracker::ForegroundTracker(std::function<void()> onChange)
+ForegroundTracker::ForegroundTracker(std::function<void(HWND)> onChange)
     : onChange_(std::move(onChange)) {
     gTracker = this;
     hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &onEvent, 0,
@@ -42,7 +42,7 @@ void CALLBACK ForegroundTracker::onEvent(HWINEVENTHOOK, DWORD, HWND window, LONG
                                          DWORD, DWORD) {
     if (gTracker && object == OBJID_WINDOW) {
         gTracker->noteForeground(window);
-        gTracker->onChange_();
+        gTracker->onChange_(window);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "keypad_window.h"
 
+#include <cstdio>
+#include <cwchar>
+
 #include "utf.h"
 #include "wide_text.h"
 
@@ -82,7 +85,12 @@ bool KeypadWindow::create(HMENU menu) {
     tray_ = std::make_unique<TrayIcon>(window_, trayIcon_, design_.applicationTitle);
     trace_.event(tray_->added() ? "tray icon added" : "tray icon refused");
 
-    foreground_ = std::make_unique<ForegroundTracker>([this] {
+    foreground_ = std::make_unique<ForegroundTracker>([this](HWND window) {
+        if (trace_.enabled()) {
+            wchar_t title[128] = {};
+            GetWindowTextW(window, title, 128);
+            trace_.event("foreground " + toUtf8(fromWide(title, std::wcslen(title))));
+        }
         if (delivery_)
             delivery_->poke();
     });
@@ -116,7 +124,9 @@ void KeypadWindow::createControls() {
 void KeypadWindow::show(int showCommand) {
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
-    trace_.event("ready");
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window_));
+    trace_.event(std::string("ready window ") + handle);
 }
 
 int KeypadWindow::run() {
@@ -226,9 +236,25 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
 
+    case WM_MOUSEACTIVATE:
+        // A click is about to bring the keypad to the front; what is in front now is where the
+        // user was working.
+        if (foreground_ && GetForegroundWindow() != window)
+            foreground_->activatedFrom(GetForegroundWindow());
+        break;
+
     case WM_ACTIVATE:
         if (ports_) {
-            ports_->setKeypadActive(LOWORD(wParam) != WA_INACTIVE);
+            const bool active = LOWORD(wParam) != WA_INACTIVE;
+            if (active && lParam)
+                foreground_->activatedFrom(reinterpret_cast<HWND>(lParam));
+            if (trace_.enabled()) {
+                wchar_t title[128] = {};
+                GetWindowTextW(reinterpret_cast<HWND>(lParam), title, 128);
+                trace_.event((active ? "activated from " : "deactivated to ") +
+                             toUtf8(fromWide(title, std::wcslen(title))));
+            }
+            ports_->setKeypadActive(active);
             delivery_->poke();
         }
         break;

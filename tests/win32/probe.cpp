@@ -24,19 +24,21 @@ std::wstring textOf(HWND window) {
     return text;
 }
 
+struct TitleSearch {
+    std::wstring title;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectTitled(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TitleSearch*>(context);
+    if (textOf(window) == search->title)
+        search->found.push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> topLevelWindows(const std::wstring& title) {
-    struct Search {
-        std::wstring title;
-        std::vector<HWND> found;
-    } search{title, {}};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            if (textOf(window) == s->title)
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TitleSearch search{title, {}};
+    EnumWindows(collectTitled, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -47,23 +49,43 @@ HWND visibleWindow(const std::wstring& title) {
     return nullptr;
 }
 
+struct ChildSearch {
+    std::wstring text;
+    HWND found;
+};
+
+BOOL CALLBACK findChild(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ChildSearch*>(context);
+    if (textOf(window) == search->text && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND childWithText(HWND parent, const std::wstring& text) {
-    struct Search {
-        std::wstring text;
-        HWND found;
-    } search{text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(context);
-            if (textOf(window) == s->text && IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search{text, nullptr};
+    EnumChildWindows(parent, findChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+BOOL CALLBACK printWindow(HWND window, LPARAM) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%p %s [%s] \"%s\" %ld,%ld %ldx%ld\n", static_cast<void*>(window),
+                IsWindowVisible(window) ? "shown" : "hidden", utf8(name).c_str(),
+                utf8(textOf(window)).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return TRUE;
+}
+
+BOOL CALLBACK printStaticText(HWND child, LPARAM) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+        std::printf("%s\n", utf8(textOf(child)).c_str());
+    return TRUE;
 }
 
 int printCentre(HWND window) {
@@ -74,8 +96,9 @@ int printCentre(HWND window) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: probe visible TITLE | centre TITLE [BUTTON] | foreground |\n"
-                         "       texts TITLE | close HWND | tray-icon N | hotkey-free MODS VK\n");
+    std::fprintf(stderr,
+                 "usage: probe visible TITLE | centre TITLE [BUTTON] | foreground | list |\n"
+                 "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold\n");
     return 2;
 }
 
@@ -105,6 +128,11 @@ int main() {
         const HWND button = childWithText(window, args[2]);
         return button ? printCentre(button) : 1;
     }
+    if (command == L"list" && args.size() == 1) {
+        // Every top-level window: handle, visibility, class, title, place (for failure reports).
+        EnumWindows(printWindow, 0);
+        return 0;
+    }
     if (command == L"foreground" && args.size() == 1) {
         std::printf("%s\n", utf8(textOf(GetForegroundWindow())).c_str());
         return 0;
@@ -114,16 +142,7 @@ int main() {
         const HWND window = visibleWindow(args[1]);
         if (!window)
             return 1;
-        EnumChildWindows(
-            window,
-            [](HWND child, LPARAM) -> BOOL {
-                wchar_t name[32] = {};
-                GetClassNameW(child, name, 32);
-                if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
-                    std::printf("%s\n", utf8(textOf(child)).c_str());
-                return TRUE;
-            },
-            0);
+        EnumChildWindows(window, printStaticText, 0);
         return 0;
     }
     if (command == L"close" && args.size() == 2) {
@@ -131,21 +150,24 @@ int main() {
             static_cast<std::uintptr_t>(std::wcstoull(args[1].c_str(), nullptr, 16));
         return PostMessageW(reinterpret_cast<HWND>(handle), WM_CLOSE, 0, 0) ? 0 : 1;
     }
-    if (command == L"tray-icon" && args.size() == 2) {
-        // Wine's own notification area when the X desktop has none: icons side by side, square,
-        // as high as the window's client area.
-        const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-        if (!tray || !IsWindowVisible(tray))
-            return 1;
-        RECT client{};
-        GetClientRect(tray, &client);
-        const int side = client.bottom;
-        const int index = std::wcstol(args[1].c_str(), nullptr, 10) - 1;
-        POINT centre{index * side + side / 2, side / 2};
-        if (index < 0 || centre.x >= client.right)
-            return 1;
-        ClientToScreen(tray, &centre);
-        std::printf("%ld %ld\n", centre.x, centre.y);
+    if (command == L"warm-up" && args.size() == 1) {
+        // A first window with text makes Wine build its font caches; later starts are quick.
+        const HWND window =
+            CreateWindowExW(0, L"BUTTON", L"\u00E7\u0130\u03B1", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                            100, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        UpdateWindow(window);
+        DestroyWindow(window);
+        return 0;
+    }
+    if (command == L"hold" && args.size() == 1) {
+        // Keeps a window on the desktop for the whole session, so that Wine's desktop process
+        // stays up between the tests instead of starting again (slowly) for each.
+        CreateWindowExW(0, L"STATIC", L"Glyphdeck test session", WS_OVERLAPPED, 0, 0, 10, 10,
+                        nullptr, nullptr, nullptr, nullptr);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
         return 0;
     }
     if (command == L"hotkey-free" && args.size() == 3) {

@@ -48,7 +48,7 @@ class StagingEdit : public ::testing::Test {
         edit_ = CreateWindowExW(0, L"EDIT", L"Edit1", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 30, 21,
                                 window_, nullptr, nullptr, nullptr);
         ASSERT_TRUE(window_ && edit_);
-        tracker_ = std::make_unique<ForegroundTracker>([] {});
+        tracker_ = std::make_unique<ForegroundTracker>([](HWND) {});
         ports_ = std::make_unique<SystemDeliveryPorts>(window_, edit_, *tracker_, trace_);
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(StagingEdit, TheSameCaptionTwiceCopiesItTwice) {
 TEST(KeyboardState, HeldShiftAltOrWinCountsAsHotkeyModifiers) {
     HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
-    ForegroundTracker tracker([] {});
+    ForegroundTracker tracker([](HWND) {});
     Trace trace(false);
     SystemDeliveryPorts ports(window, window, tracker, trace);
     EXPECT_FALSE(ports.hotkeyModifiersHeld());

@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows programs under Wine, in the session of wine_session.sh.
+
+A small Win32 target window of our own (target.cpp) writes what its edit control holds to a file
+after every change; the keypads' hotkeys are pressed and their keys and tray icon clicked with
+xdotool, as a user would, and the exact UTF-8 bytes that arrived are compared. Where the tests
+need to know where something is on the screen, the probe program (probe.cpp) asks from inside
+Wine.
+
+    wine_e2e.py RUN_DIR BIN_DIR CASE
+"""
+import os
+import shlex
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+TARGET_TITLE = "Glyphdeck test target"
+TIMEOUT = 30  # seconds for anything that should happen at once (Wine can be slow to start)
+
+# Win+letter and Win+Shift+letter of harfpad, Ctrl(+Shift)+digit of glyphdeck.
+MOD_WIN, MOD_SHIFT = 0x8, 0x4
+
+
+class Failure(Exception):
+    pass
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class Session:
+    def __init__(self, run_dir, bin_dir, case):
+        self.bin_dir = Path(bin_dir)
+        self.work = Path(run_dir) / "cases" / case
+        self.work.mkdir(parents=True, exist_ok=True)
+        for old in self.work.iterdir():
+            if old.is_file():
+                old.unlink()
+        self.env = dict(os.environ)
+        for line in (Path(run_dir) / "env.sh").read_text().splitlines():
+            if line.startswith("export "):
+                name, _, value = line[len("export "):].partition("=")
+                self.env[name] = shlex.split(value)[0] if value else ""
+        self.wine = self.env["GD_WINE"]
+        self.started = []
+        self.output = self.work / "received.txt"
+
+    # --- programs -------------------------------------------------------------------------------
+    def exe(self, name):
+        path = self.bin_dir / f"{name}.exe"
+        kind = subprocess.run(["file", "-b", str(path)], capture_output=True, text=True).stdout
+        if "PE32+" not in kind or "x86-64" not in kind:
+            raise Failure(f"{path} is not an x86_64 Windows program: {kind.strip()}")
+        return str(path)
+
+    def start(self, name, *args, log=None, cwd=None):
+        log_file = open(self.work / (log or f"{name}.log"), "wb")
+        process = subprocess.Popen([self.wine, self.exe(name), *args], env=self.env,
+                                   stdout=log_file, stderr=subprocess.STDOUT,
+                                   cwd=cwd or self.work)
+        self.started.append(process)
+        return process
+
+    def probe(self, *args):
+        result = subprocess.run([self.wine, self.exe("wine_probe"), *args], env=self.env,
+                                capture_output=True, timeout=60)
+        return result.returncode, result.stdout.decode("utf-8", "replace").strip()
+
+    def stop_all(self):
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=TIMEOUT)
+
+    # --- the desktop ----------------------------------------------------------------------------
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                                text=True, timeout=TIMEOUT)
+        if result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def wait_until(self, condition, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.1)
+        raise Failure(f"timed out waiting for {what}\n{self.describe()}")
+
+    def describe(self):
+        _, windows = self.probe("list")
+        shown = [line for line in windows.splitlines() if " shown " in line]
+        _, front = self.probe("foreground")
+        return "windows:\n  " + "\n  ".join(shown) + f"\nforeground: {front}"
+
+    def visible(self, title):
+        return self.probe("visible", title)[0] == 0
+
+    def window_of(self, title):
+        self.wait_until(lambda: self.visible(title), f'the window "{title}"')
+        return self.probe("visible", title)[1]
+
+    def centre(self, title, button=None):
+        code, where = self.probe("centre", title, *([button] if button else []))
+        if code != 0:
+            raise Failure(f'no "{button or title}" on the screen\n{self.describe()}')
+        return where.split()
+
+    def click(self, title, button=None, mouse_button=1):
+        x, y = self.centre(title, button)
+        self.xdotool("mousemove", x, y, "click", mouse_button)
+
+    def foreground(self):
+        return self.probe("foreground")[1]
+
+    def press(self, keys):
+        self.xdotool("key", "--delay", 30, keys)
+
+    # --- the target -----------------------------------------------------------------------------
+    def start_target(self):
+        self.start("wine_target", windows_path(self.output))
+        self.wait_until(self.output.exists, "the target's first write")
+        self.window_of(TARGET_TITLE)
+
+    def focus_target(self):
+        # Without a window manager a click is what brings a Wine window to the front.
+        self.click(TARGET_TITLE)
+        self.wait_until(lambda: self.foreground() == TARGET_TITLE, "the target in front")
+
+    def received(self):
+        return self.output.read_bytes() if self.output.exists() else b""
+
+    def expect_received(self, text, timeout=TIMEOUT):
+        expected = text.encode("utf-8")
+        try:
+            self.wait_until(lambda: self.received() == expected, f"the target to hold {text!r}",
+                            timeout)
+        except Failure as failure:
+            raise Failure(f"{failure}\nreceived: {self.received()!r}") from None
+
+    def trace(self, log):
+        return (self.work / log).read_bytes().decode("utf-8", "replace")
+
+    def wait_for_trace(self, log, line):
+        self.wait_until(lambda: line in self.trace(log), f'"{line}" in {log}')
+
+    def close(self, title, process):
+        self.probe("close", self.window_of(title))
+        process.wait(timeout=TIMEOUT)
+
+    # --- the notification area ------------------------------------------------------------------
+    def tray(self):
+        """Wine's own notification area, moved where no keypad covers it."""
+        self.wait_until(lambda: self.xdotool_search("Wine System Tray"), "Wine's tray window")
+        window = self.xdotool_search("Wine System Tray")[0]
+        self.xdotool("windowmove", window, 1000, 700)
+        self.wait_until(lambda: "1000,700" in self.xdotool("getwindowgeometry", window),
+                        "the tray window in its corner")
+        return window
+
+    def xdotool_search(self, name):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                                env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        return result.stdout.split()
+
+    def click_tray_icon(self, window, mouse_button):
+        height = int(self.xdotool("getwindowgeometry", window).split("Geometry: ")[1]
+                     .split("x")[1])
+        self.xdotool("mousemove", "--window", window, height // 2, height // 2, "click",
+                     mouse_button)
+
+
+# --- the cases ----------------------------------------------------------------------------------
+def start_harfpad(s, log="harfpad.log"):
+    process = s.start("harfpad", "--verbose", log=log)
+    s.wait_for_trace(log, "ready")
+    s.window_of("TR")
+    return process
+
+
+def harfpad_hotkeys(s):
+    """Win+C types ç and Win+Shift+I the dotted capital İ into the application in front."""
+    s.start_target()
+    start_harfpad(s)
+    s.focus_target()
+    s.press("super+c")
+    s.expect_received("ç")
+    s.press("super+shift+i")
+    s.expect_received("çİ")
+    if "alt+tab" in s.trace("harfpad.log"):
+        raise Failure("a hotkey pressed in another application switched windows")
+
+
+def harfpad_negative_control(s):
+    """Without harfpad the same presses must not produce the letters: the harness sees failure."""
+    s.start_target()
+    s.focus_target()
+    s.press("super+c")
+    try:
+        s.expect_received("ç", timeout=3)
+    except Failure:
+        return
+    raise Failure("ç arrived with no keypad running: the check cannot tell success from failure")
+
+
+def harfpad_click_returns(s):
+    """A click on a key brings back the window the user was typing in and pastes there."""
+    start_harfpad(s)  # before the target: the window to return to is learnt from the click
+    s.start_target()
+    s.focus_target()
+    s.click("TR", "ö")
+    s.expect_received("ö")
+    s.wait_until(lambda: s.foreground() == TARGET_TITLE, "the target back in front")
+    s.click("TR", "Ş")
+    s.expect_received("öŞ")
+
+
+def harfpad_tray(s):
+    """Right click on the tray icon hides the keypad, hotkeys still type, left click shows it."""
+    s.start_target()
+    start_harfpad(s)
+    tray = s.tray()
+    s.click_tray_icon(tray, 3)
+    s.wait_until(lambda: not s.visible("TR"), "the keypad hidden")
+    s.focus_target()
+    s.press("super+u")
+    s.expect_received("ü")
+    s.click_tray_icon(tray, 1)
+    s.wait_until(lambda: s.visible("TR"), "the keypad shown again")
+    s.wait_until(lambda: s.foreground() == "TR", "the keypad in front")
+    s.click_tray_icon(tray, 1)  # shown already: stays
+    s.wait_until(lambda: s.visible("TR"), "the keypad still shown")
+
+
+def harfpad_second_instance(s):
+    """A second instance gets none of the hotkeys; the first keeps all of them."""
+    s.start_target()
+    first = start_harfpad(s, "first.log")
+    second = s.start("harfpad", "--verbose", log="second.log")
+    s.wait_for_trace("second.log", "ready")
+    refused = s.trace("second.log").count(": refused, taken by another program")
+    if refused != 12:
+        raise Failure(f"the second instance was refused {refused} of 12 hotkeys\n"
+                      + s.trace("second.log"))
+    s.focus_target()
+    s.press("super+c")
+    s.expect_received("ç")
+    time.sleep(0.5)  # a second delivery would come within this
+    s.expect_received("ç")
+
+    # Ending the second instance leaves the first one's hotkeys working.
+    s.probe("close", s.trace("second.log").split("window ")[1].split()[0])
+    second.wait(timeout=TIMEOUT)
+    s.focus_target()
+    s.press("super+g")
+    s.expect_received("çğ")
+
+    # Ending the first releases every combination.
+    s.close("TR", first)
+    for mods, key in ((MOD_WIN, 0x43), (MOD_WIN | MOD_SHIFT, 0x53)):
+        if s.probe("hotkey-free", hex(mods), hex(key))[0] != 0:
+            raise Failure(f"combination {mods:#x}+{key:#x} still held after harfpad ended")
+
+
+GREEK = ["α", "Α", "β", "Β", "γ", "Γ", "δ", "Δ", "ε", "Ε", "ζ", "Ζ", "η", "Η", "θ", "Θ"]
+
+
+def glyphdeck_hotkeys(s):
+    """With a default.txt, Ctrl+1 types key 1's text and Ctrl+Shift+8 key 16's."""
+    (s.work / "default.txt").write_bytes("\r\n".join(["Greek", *GREEK]).encode("utf-8") + b"\r\n")
+    s.start_target()
+    glyphdeck = s.start("glyphdeck", "--verbose", log="glyphdeck.log")
+    # The content box comes before the window, with the decoded text.
+    s.window_of("default.txt")
+    texts = s.probe("texts", "default.txt")[1]
+    if "Greek" not in texts or "Θ" not in texts:
+        raise Failure(f"the content box shows {texts!r}")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+    s.window_of("GDC")
+
+    s.focus_target()
+    s.press("ctrl+1")
+    s.expect_received("α")
+    s.press("ctrl+shift+8")
+    s.expect_received("αΘ")
+    s.click("GDC", "Δ")
+    s.expect_received("αΘΔ")
+    s.wait_until(lambda: s.foreground() == TARGET_TITLE, "the target back in front")
+    s.close("GDC", glyphdeck)
+    if s.probe("hotkey-free", "0x2", "0x31")[0] != 0:
+        raise Failure("Ctrl+1 still held after glyphdeck ended")
+
+
+CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
+                                 harfpad_tray, harfpad_second_instance, glyphdeck_hotkeys)}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in CASES:
+        print(f"usage: {sys.argv[0]} RUN_DIR BIN_DIR {'|'.join(CASES)}", file=sys.stderr)
+        return 2
+    session = Session(*sys.argv[1:])
+    try:
+        CASES[sys.argv[3]](session)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        for log in sorted(session.work.glob("*.log")):
+            print(f"--- {log.name}\n{log.read_text(errors='replace')}", file=sys.stderr)
+        return 1
+    finally:
+        session.stop_all()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
