@@ -2,16 +2,30 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
+#include <algorithm>
 
 namespace gd::x11 {
 namespace {
+
+constexpr int kCaptionButtonsWidth = 100; // room for the window manager's buttons
+constexpr int kWidestCaption = 480;
+
+// Qt sizes a box by its text alone; a short text would leave the caption cut off.
+void fitCaption(QMessageBox& box) {
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle());
+        label->setMinimumWidth(std::min(captionWidth + kCaptionButtonsWidth, kWidestCaption));
+    }
+}
 
 int showBox(const QString& caption, const std::u16string& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, dialogText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fitCaption(box);
     return box.exec();
 }
 
@@ -48,6 +62,7 @@ bool GlyphdeckDialogs::askYesNoAt(const std::u16string& text, glyphdeck::ScreenP
     QMessageBox box(QMessageBox::NoIcon, title_, dialogText(text),
                     QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
+    fitCaption(box);
     // Enter alone must not take the menu away for the rest of the run.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
