@@ -147,6 +147,7 @@ glyphdeck::KeypadHeight GlyphdeckWindow::height() const {
 }
 
 void GlyphdeckWindow::setHeight(glyphdeck::KeypadHeight height) {
+    // The outer height is the Windows window's; here the client area fits menu bar and rows.
     rows_ = std::clamp(height.rows, 1, kRowCount);
     fitToRows();
 }
