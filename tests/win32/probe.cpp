@@ -97,7 +97,8 @@ int printCentre(HWND window) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: probe visible TITLE | centre TITLE [BUTTON] | foreground | list |\n"
+                 "usage: probe visible TITLE | centre TITLE [BUTTON] | client-point TITLE X Y |\n"
+                 "       foreground | list |\n"
                  "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold\n");
     return 2;
 }
@@ -131,6 +132,17 @@ int main() {
     if (command == L"list" && args.size() == 1) {
         // Every top-level window: handle, visibility, class, title, place (for failure reports).
         EnumWindows(printWindow, 0);
+        return 0;
+    }
+    if (command == L"client-point" && args.size() == 4) {
+        // A point of a window's client area, in pixels, on the screen.
+        const HWND window = visibleWindow(args[1]);
+        if (!window)
+            return 1;
+        POINT point{std::wcstol(args[2].c_str(), nullptr, 10),
+                    std::wcstol(args[3].c_str(), nullptr, 10)};
+        ClientToScreen(window, &point);
+        std::printf("%ld %ld\n", point.x, point.y);
         return 0;
     }
     if (command == L"foreground" && args.size() == 1) {

@@ -65,7 +65,7 @@ class Session:
         return process
 
     def probe(self, *args):
-        result = subprocess.run([self.wine, self.exe("wine_probe"), *args], env=self.env,
+        result = subprocess.run([self.wine, self.exe("wine_probe"), *map(str, args)], env=self.env,
                                 capture_output=True, timeout=60)
         return result.returncode, result.stdout.decode("utf-8", "replace").strip()
 
@@ -296,8 +296,64 @@ def glyphdeck_hotkeys(s):
         raise Failure("Ctrl+1 still held after glyphdeck ended")
 
 
+def window_rect(s, title):
+    """(left, top, width, height) of the shown window with the title."""
+    for line in s.probe("list")[1].splitlines():
+        if " shown " in line and f'"{title}"' in line:
+            left, top = line.split()[-2].split(",")
+            width, height = line.split()[-1].split("x")
+            return int(left), int(top), int(width), int(height)
+    raise Failure(f'no window "{title}"\n{s.describe()}')
+
+
+def glyphdeck_menu(s):
+    """The menu's shortcuts act in the active keypad until Hide Menu Bar takes the menu away."""
+    # Fifteen keys: key 16's place stays empty, somewhere to click that is no key.
+    (s.work / "default.txt").write_bytes("\r\n".join(["Greek", *GREEK[:15]]).encode("utf-8"))
+    s.start("glyphdeck", "--verbose", log="glyphdeck.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+
+    def activate_keypad():
+        x, y = s.probe("client-point", "GDC", 111, 111)[1].split()
+        s.xdotool("mousemove", x, y, "click", 1)
+        s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front")
+
+    activate_keypad()
+    s.press("ctrl+l")
+    s.window_of("Hotkeys")
+    listed = s.probe("texts", "Hotkeys")[1]
+    if "α - Ctrl + 1" not in listed or "Θ" in listed or "Η - Ctrl + Shift + 7" not in listed:
+        raise Failure(f"the hotkey list reads {listed!r}")
+    s.click("Hotkeys", "OK")
+    s.wait_until(lambda: not s.visible("Hotkeys"), "the hotkey list closed")
+
+    title = "Glyphdeck International Version"
+    height = window_rect(s, "GDC")[3]
+    for answer in ("&No", "&Yes"):
+        activate_keypad()
+        s.press("ctrl+h")
+        s.window_of(title)
+        left, top, _, _ = window_rect(s, title)
+        if (left, top) != (20, 100):
+            raise Failure(f"the question is at {left},{top}, not at 20,100")
+        s.click(title, answer)
+        s.wait_until(lambda: not s.visible(title), "the question closed")
+        if answer == "&No" and window_rect(s, "GDC")[3] != height:
+            raise Failure("answering No changed the keypad")
+    s.wait_until(lambda: window_rect(s, "GDC")[3] < height, "the keypad without its menu bar")
+
+    activate_keypad()
+    s.press("ctrl+l")
+    time.sleep(1)
+    if s.visible("Hotkeys"):
+        raise Failure("Ctrl+L still lists the hotkeys after the menu bar was hidden")
+
+
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
-                                 harfpad_tray, harfpad_second_instance, glyphdeck_hotkeys)}
+                                 harfpad_tray, harfpad_second_instance, glyphdeck_hotkeys,
+                                 glyphdeck_menu)}
 
 
 def main():
