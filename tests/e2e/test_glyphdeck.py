@@ -181,6 +181,15 @@ class MenuTests(GlyphdeckTest):
         self.assertEqual(set(self.desk.visible_windows(pid=keypad.process.pid)), shown)
         self.assertEqual(self.type_with_hotkeys(keypad, ["ctrl+shift+2"]), "Ğ".encode())
 
+    def test_hotkeys_type_while_a_message_box_is_up(self):
+        self.write("default.txt", START_FILE)
+        keypad = self.start_glyphdeck()
+        self.menu_shortcut(keypad, "ctrl+l")
+        box = self.desk.find_window(pid=keypad.process.pid, name="^Hotkeys$")
+        self.assertEqual(self.type_with_hotkeys(keypad, ["ctrl+shift+1"]), "Ç".encode())
+        self.assertTrue(self.desk.is_visible(box))
+        self.answer(keypad, "^Hotkeys$", ["Return"])
+
     def test_exit_ends_the_program_and_releases_every_combination(self):
         self.write("default.txt", START_FILE)
         keypad = self.start_glyphdeck()
