@@ -1,5 +1,6 @@
 #include "keypad_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -64,8 +65,14 @@ bool KeypadWindow::create(HMENU menu) {
     int left = CW_USEDEFAULT;
     int top = CW_USEDEFAULT;
     if (design_.position) {
-        left = scale_.px(design_.position->x);
-        top = scale_.px(design_.position->y);
+        // The designed place, kept on the screen where a smaller or scaled screen would cut it.
+        const POINT designed{scale_.px(design_.position->x), scale_.px(design_.position->y)};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& area = monitor.rcWork;
+        left = std::max(area.left, std::min(designed.x, area.right - (frame.right - frame.left)));
+        top = std::max(area.top, std::min(designed.y, area.bottom - (frame.bottom - frame.top)));
     }
     window_ = CreateWindowExW(kExStyle, design_.windowClass, wide(design_.caption), design_.style,
                               left, top, frame.right - frame.left, frame.bottom - frame.top,

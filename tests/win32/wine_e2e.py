@@ -114,6 +114,12 @@ class Session:
         x, y = self.centre(title, button)
         self.xdotool("mousemove", x, y, "click", mouse_button)
 
+    def client_point(self, title, x, y):
+        code, where = self.probe("client-point", title, x, y)
+        if code != 0:
+            raise Failure(f'no window "{title}"\n{self.describe()}')
+        return where.split()
+
     def foreground(self):
         return self.probe("foreground")[1]
 
@@ -127,9 +133,17 @@ class Session:
         self.window_of(TARGET_TITLE)
 
     def focus_target(self):
-        # Without a window manager a click is what brings a Wine window to the front.
-        self.click(TARGET_TITLE)
-        self.wait_until(lambda: self.foreground() == TARGET_TITLE, "the target in front")
+        # Without a window manager a click is what brings a Wine window to the front. A window
+        # that was just given the front (after a message box closed) may take it back once.
+        for attempt in range(3):
+            self.click(TARGET_TITLE)
+            try:
+                self.wait_until(lambda: self.foreground() == TARGET_TITLE, "the target in front",
+                                timeout=5 if attempt < 2 else TIMEOUT)
+                return
+            except Failure:
+                if attempt == 2:
+                    raise
 
     def received(self):
         return self.output.read_bytes() if self.output.exists() else b""
@@ -316,7 +330,7 @@ def glyphdeck_menu(s):
     s.wait_for_trace("glyphdeck.log", "ready")
 
     def activate_keypad():
-        x, y = s.probe("client-point", "GDC", 111, 111)[1].split()
+        x, y = s.client_point("GDC", 111, 111)
         s.xdotool("mousemove", x, y, "click", 1)
         s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front")
 
@@ -351,9 +365,54 @@ def glyphdeck_menu(s):
         raise Failure("Ctrl+L still lists the hotkeys after the menu bar was hidden")
 
 
+def glyphdeck_open_lang_file(s):
+    """Ctrl+O opens the open dialog; the chosen file labels the keys, a cancel changes nothing."""
+    (s.work / "default.txt").write_bytes("x\r\nα\r\nβ\r\n".encode("utf-8"))
+    (s.work / "tr.txt").write_bytes("Türkçe\r\nç\r\nÇ\r\nğ\r\nĞ\r\nı\r\n".encode("utf-8"))
+    s.start_target()
+    s.start("glyphdeck", "--verbose", log="glyphdeck.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+
+    def open_dialog(empty_place):
+        x, y = s.client_point("GDC", *empty_place)
+        s.xdotool("mousemove", x, y, "click", 1)
+        s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front")
+        s.press("ctrl+o")
+        s.window_of("Open")
+        x, y = s.centre("Open")
+        s.xdotool("mousemove", x, y)
+
+    open_dialog((111, 15))  # key 4's place: default.txt labels two keys
+    s.xdotool("type", "--delay", 20, windows_path(s.work / "tr.txt"))
+    s.press("Return")
+    s.wait_for_trace("glyphdeck.log", "rows 2")
+    s.focus_target()
+    s.press("ctrl+3")  # key 5
+    s.expect_received("ı")
+
+    open_dialog((111, 47))  # key 8's place: tr.txt labels five
+    s.press("Escape")
+    title = "Glyphdeck International Version"
+    s.window_of(title)
+    if s.probe("texts", title)[1] != "Please Select A Text File saved with UTF-8 encoding":
+        raise Failure(f"the cancel message reads {s.probe('texts', title)[1]!r}")
+    s.click(title, "OK")
+    s.window_of("error")
+    if s.probe("texts", "error")[1] != "error : file  not found":
+        raise Failure(f"the not-found message reads {s.probe('texts', 'error')[1]!r}")
+    s.click("error", "OK")
+    s.wait_until(lambda: not s.visible("error"), "the message closed")
+    s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front again")
+    s.focus_target()
+    s.press("ctrl+1")
+    s.expect_received("ıç")
+
+
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
                                  harfpad_tray, harfpad_second_instance, glyphdeck_hotkeys,
-                                 glyphdeck_menu)}
+                                 glyphdeck_menu, glyphdeck_open_lang_file)}
 
 
 def main():
