@@ -35,6 +35,7 @@ def describe():
         "kernel": platform.release(),
         "qt": _package_version("libqt6core6"),
         "xvfb": _package_version("xvfb"),
+        "load": round(os.getloadavg()[1], 1),
     }
 
 

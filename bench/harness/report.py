@@ -79,7 +79,8 @@ def markdown(results):
     out = ["# Benchmark results", ""]
     out.append(f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores, {m['memory_gib']} GiB; "
                f"{m['os']}, kernel {m['kernel']}, Qt {m['qt']}; headless: Xvfb {m['xvfb']}, "
-               f"openbox, trayer. Whole run: {results['seconds']} s."
+               f"openbox, trayer. Whole run: {results['seconds']} s; load average over the last "
+               f"5 minutes at its end: {m['load']}."
                + (" **Quick smoke run: too few samples to compare.**" if s["quick"] else ""))
     if results["missing"]:
         out += ["", f"Not built, so not measured: {', '.join(results['missing'])}."]

@@ -91,12 +91,13 @@ def run_footprint(desktop, subs, args, logs):
 
 def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False):
     """Starts the keypads and the text field, runs the cases; returns (results, cases,
-    deliveries, active-window events)."""
+    deliveries, active-window events, {window id: name})."""
     keypads = {}
     target = None
     spy = None
     deliveries = []
     window_events = []
+    names = {0: "none"}
     try:
         for s in subs:
             if s.is_keypad:
@@ -123,11 +124,11 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False):
         results = latency.measure(target, hotkeys + anchors, rounds, args.warmup, on_delivery=record)
         results.update(latency.measure(target, clicks, rounds, args.warmup, on_delivery=record))
         cases = hotkeys + clicks + anchors
+        names[target.window] = "text field"
+        names.update({launched.main_window.window: key for key, launched in keypads.items()})
         if spy:
-            names = {target.window: "text field"}
-            names.update({launched.main_window.window: key for key, launched in keypads.items()})
             window_events = spy.events(names)
-        return results, cases, deliveries, window_events
+        return results, cases, deliveries, window_events, names
     finally:
         if spy:
             spy.stop()
@@ -160,14 +161,14 @@ def main():
         print("bench: memory and idle cost ...", file=sys.stderr)
         footprints = run_footprint(desktop, subs, args, logs)
         print("bench: delivery latency ...", file=sys.stderr)
-        latency_results, cases, _, _ = run_latency(desktop, subs, args, logs, args.rounds)
+        latency_results, cases, _, _, _ = run_latency(desktop, subs, args, logs, args.rounds)
         trace_steps = {}
         if any(s.is_keypad for s in subs):
             print("bench: delivery traces ...", file=sys.stderr)
             verbose_subs = subjects(args.build, tools, language_dir, verbose=True)
-            _, _, deliveries, window_events = run_latency(
+            _, _, deliveries, window_events, names = run_latency(
                 desktop, verbose_subs, args, logs, args.trace_rounds, verbose_logs=True)
-            trace_steps = traces.steps(deliveries, logs, window_events)
+            trace_steps = traces.steps(deliveries, logs, window_events, names)
     finally:
         desktop.stop()
         stop_all()

@@ -25,15 +25,20 @@ def _events(path):
     return events
 
 
-def _step_name(event):
-    """The kind of step without its details (which key, which window ...)."""
-    return event.split(":")[0].strip()
+WINDOW_ID = re.compile(r"0x[0-9a-fA-F]+")
 
 
-def steps(deliveries, logs, window_events=()):
+def _step_name(event, names):
+    """The kind of step without its details (which key ...); window ids become what they are."""
+    step = event.split(":")[0].strip()
+    return WINDOW_ID.sub(lambda m: names.get(int(m.group(0), 16), m.group(0)), step)
+
+
+def steps(deliveries, logs, window_events=(), names=None):
     """deliveries: (case key, press ns, arrival ns or None); window_events: (ns, step name) of
     the desktop's own, for every case. Returns {case key: [{step, median_ms, seen}]} ordered by
-    time after the press, the field's change included."""
+    time after the press, the field's change included. names: {window id: what it is}."""
+    names = names or {}
     by_program = {}
     offsets = {}
     counts = {}
@@ -49,7 +54,7 @@ def steps(deliveries, logs, window_events=()):
         seen = {}
         for t, event in by_program[program]:
             if t0 - BEFORE_PRESS_NS <= t <= end:
-                seen.setdefault(_step_name(event), (t - t0) / 1e6)
+                seen.setdefault(_step_name(event, names), (t - t0) / 1e6)
         if t1:
             seen["text field changed"] = (t1 - t0) / 1e6
         counts[case] = counts.get(case, 0) + 1
@@ -83,7 +88,7 @@ class ActiveWindowSpy:
 
     def events(self, names):
         """(ns, step name) per change; names: {window: what it is}."""
-        return [(t, f"active window = {names.get(w, 'none' if w == 0 else 'other')}")
+        return [(t, f"active window (xprop) = {names.get(w, 'none' if w == 0 else 'other')}")
                 for t, w in self.changes]
 
     def stop(self):
