@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "x11_session.h"
 
@@ -102,6 +103,12 @@ void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
 
 void KeypadDeliveryPorts::activeWindowChanged() {
     active_ = session_->root().activeWindow().value_or(0);
+    if (trace_.enabled()) {
+        char line[40];
+        std::snprintf(line, sizeof line, "active window: 0x%llx",
+                      static_cast<unsigned long long>(active_));
+        trace_(line);
+    }
     if (active_ != 0 && !isOwnWindow(active_))
         previous_ = active_;
 }

@@ -160,8 +160,12 @@ class Keypad:
 
     def wait_delivered(self, since, timeout=STEP_TIMEOUT):
         """Waits until a delivery pasted and the target fetched the text."""
-        pasted = self.process.wait_for_line(r" pasted$", since, timeout)
-        self.process.wait_for_line(r" clipboard fetched$", pasted, timeout)
+        try:
+            pasted = self.process.wait_for_line(r" pasted$", since, timeout)
+            self.process.wait_for_line(r" clipboard fetched$", pasted, timeout)
+        except DesktopError as e:
+            log = "\n  ".join(self.process.lines()[since:])
+            raise DesktopError(f"{e}; the keypad's log since:\n  {log}") from None
 
     def close(self, timeout=STEP_TIMEOUT):
         """Closes the window as a user would (the window manager's Alt+F4) and waits for the exit."""
@@ -336,6 +340,15 @@ class Desktop:
     def active_window(self):
         m = re.search(r"window id # (0x[0-9a-fA-F]+)", self.xprop_root("_NET_ACTIVE_WINDOW"))
         return int(m.group(1), 16) if m else 0
+
+    def managed_windows(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST)."""
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+",
+                                               self.xprop_root("_NET_CLIENT_LIST"))]
+
+    def wait_unmanaged(self, window, timeout=STEP_TIMEOUT):
+        wait_until(lambda: window not in self.managed_windows(), timeout,
+                   f"the window manager to let go of window {window:#x}")
 
     def wait_active(self, window, timeout=STEP_TIMEOUT):
         wait_until(lambda: self.active_window() == window, timeout,

@@ -86,6 +86,37 @@ class ClickTests(DesktopTest):
                 self.assertEqual(target.finish(), KEYS[number - 1][2].encode())
 
 
+    def test_with_the_previous_window_gone_a_paced_alt_tab_switches_back(self):
+        keypad = self.start_harfpad()
+        older = self.desk.start_target("Older")
+        newer = self.desk.start_target("Newer")
+        self.desk.activate(keypad.window)
+        newer.process.stop()  # the window to return to is gone; the keypad keeps the focus
+        self.desk.wait_unmanaged(newer.window)
+        self.desk.wait_active(keypad.window)
+
+        since = keypad.mark()
+        self.desk.click(keypad.window, *key_centre(3))
+        keypad.wait_delivered(since)
+        keypad.process.wait_for_line(r" alt\+tab$", since)
+        self.assertEqual(self.desk.active_window(), older.window)
+        self.assertEqual(older.finish(), "ğ".encode())
+
+
+class WindowTests(DesktopTest):
+    def test_the_window_fits_its_keys_cannot_grow_and_carries_its_icon(self):
+        keypad = self.start_harfpad()
+        props = self.desk.run(["xprop", "-id", str(keypad.window)])
+        self.assertIn('WM_NAME(STRING) = "TR"', props)
+        self.assertIn('WM_CLASS(STRING) = "harfpad", "harfpad"', props)
+        self.assertIn("_NET_WM_ICON(CARDINAL)", props)
+        self.assertIn("program specified minimum size: 106 by 241", props)
+        self.assertIn("program specified maximum size: 106 by 241", props)
+        self.assertEqual(self.desk.geometry(keypad.window)[2:], (106, 241))
+        # The window manager offers no maximise for it.
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", props)
+
+
 class TrayTests(DesktopTest):
     def test_right_click_hides_hotkeys_still_type_left_click_shows(self):
         keypad = self.start_harfpad()
