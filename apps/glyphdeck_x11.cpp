@@ -9,6 +9,7 @@
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
+#include "hotkey_check.h"
 #include "keypad_host.h"
 
 namespace {
@@ -31,6 +32,10 @@ QIcon glyphdeckIcon() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before Qt: the check shows nothing, loads no language file and needs no connection
+    // of Qt's.
+    if (x11::checkHotkeysRequested(argc, argv))
+        return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
@@ -48,6 +53,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("verbose"),
         QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
     parser.addOption(verbose);
+    parser.addOption(x11::checkHotkeysOption());
     parser.process(app);
 
     const QIcon icon = glyphdeckIcon();

@@ -4,9 +4,13 @@
 
 #include "harfpad_form.h"
 #include "harfpad_x11_layout.h"
+#include "hotkey_check.h"
 #include "keypad_host.h"
 
 int main(int argc, char* argv[]) {
+    // Before Qt: the check shows nothing and needs no connection of Qt's.
+    if (gd::x11::checkHotkeysRequested(argc, argv))
+        return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
@@ -22,6 +26,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("verbose"),
         QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
     parser.addOption(verbose);
+    parser.addOption(gd::x11::checkHotkeysOption());
     parser.process(app);
 
     const QIcon icon = gd::harfpad::icon();

@@ -1,6 +1,8 @@
 #include "harfpad_x11_layout.h"
 
 #include "harfpad_form.h"
+#include "icu_character_names.h"
+#include "key_description.h"
 
 namespace gd::harfpad {
 namespace {
@@ -19,9 +21,16 @@ x11::KeypadLayout qtLayout() {
     x11::KeypadLayout layout;
     layout.caption = QString::fromLatin1(kWindowCaption);
     layout.clientSize = {kClientSize.width, kClientSize.height};
-    for (const auto& key : kKeys)
-        layout.keys.push_back(
-            {QString::fromLatin1(key.name), toQRect(key.bounds), toQString(key.caption)});
+    const x11::IcuCharacterNames names;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        const KeyDesign& key = kKeys[i];
+        const KeyDescription description =
+            describeKey(hotkeyTable(), static_cast<int>(i) + 1, key.caption, &names, "Super");
+        layout.keys.push_back({QString::fromLatin1(key.name), toQRect(key.bounds),
+                               toQString(key.caption), QString::fromStdString(description.toolTip),
+                               QString::fromStdString(description.name),
+                               QString::fromStdString(description.combination)});
+    }
     layout.stagingBounds = toQRect(kStagingEdit);
     layout.stagingText = toQString(kStagingInitialText);
     return layout;

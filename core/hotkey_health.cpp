@@ -27,4 +27,13 @@ std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName) {
     return report;
 }
 
+HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
+                         HotkeyRegistrar& registrar, const char* winName) {
+    Hotkeys hotkeys(table, ids, registrar);
+    hotkeys.registerAll();
+    HotkeyCheck check{hotkeyReport(hotkeys, winName), hotkeys.allHeld() ? 0 : 1};
+    hotkeys.releaseAll();
+    return check;
+}
+
 } // namespace gd

@@ -1,6 +1,7 @@
 #pragma once
 // Which of a program's hotkeys this instance holds, and why not where it does not: a refused
 // registration stays quiet at start-up, so users need a place to see it.
+#include <span>
 #include <string>
 
 #include "hotkeys.h"
@@ -15,5 +16,14 @@ std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName);
 
 // " (not available: taken by another program)" for an entry not held, empty when held.
 std::string unavailableNote(const HotkeyStatus& status);
+
+struct HotkeyCheck {
+    std::string report; // as hotkeyReport
+    int exitStatus;     // 0 when every combination was held, 1 otherwise
+};
+
+// --check-hotkeys: registers the whole table, reports, and releases everything again.
+HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
+                         HotkeyRegistrar& registrar, const char* winName);
 
 } // namespace gd

@@ -8,7 +8,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-#include "key_tooltip.h"
+#include "key_description.h"
 
 namespace gd::x11 {
 namespace {
@@ -130,10 +130,11 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     QString text = QString::fromStdU16String(caption);
     QPushButton* button = keys_.at(key - 1);
     button->setText(keyFaceText(text));
-    const QString tip = QString::fromStdString(keyToolTip(key, caption, nullptr));
-    button->setToolTip(tip);
-    button->setAccessibleName(text);
-    button->setAccessibleDescription(tip);
+    // Screen readers say what the key types, not a lone letter; the hotkey is the description.
+    const KeyDescription description = describeKey(hotkeyTable(), key, caption, &names_, "Super");
+    button->setToolTip(QString::fromStdString(description.toolTip));
+    button->setAccessibleName(QString::fromStdString(description.name));
+    button->setAccessibleDescription(QString::fromStdString(description.combination));
     fitCaptionFont(*button);
     captions_[key - 1] = std::move(text);
 }

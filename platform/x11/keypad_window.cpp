@@ -14,6 +14,9 @@ KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
         auto* button = new QPushButton(spec.caption, this);
         button->setObjectName(spec.name);
         button->setGeometry(spec.bounds);
+        button->setToolTip(spec.toolTip);
+        button->setAccessibleName(spec.accessibleName);
+        button->setAccessibleDescription(spec.accessibleDescription);
         QFont font = button->font();
         font.setPointSize(layout.keyPointSize);
         button->setFont(font);

@@ -15,6 +15,9 @@ struct KeySpec {
     QString name; // object name, "Button1" ...
     QRect bounds;
     QString caption;
+    QString toolTip;
+    QString accessibleName;        // what screen readers say for the key
+    QString accessibleDescription; // and what they add when asked for more
 };
 
 struct KeypadLayout {

@@ -218,7 +218,8 @@ class GlyphdeckWindowTest : public QObject {
         QVERIFY(window.key(3)->shortcut().isEmpty());
         QCOMPARE(window.keyCaption(3), std::u16string(u"R&D"));
         QCOMPARE(window.key(3)->toolTip(),
-                 QStringLiteral("Ctrl + 2\nR  U+0052\n&  U+0026\nD  U+0044"));
+                 QStringLiteral("Ctrl + 2\nR  U+0052 LATIN CAPITAL LETTER R\n&  U+0026 AMPERSAND\n"
+                                "D  U+0044 LATIN CAPITAL LETTER D"));
         window.key(3)->click();
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.at(0).at(0).toInt(), 3);

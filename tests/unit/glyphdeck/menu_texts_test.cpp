@@ -1,7 +1,5 @@
 #include "menu_texts.h"
 
-#include "key_tooltip.h"
-
 #include <gtest/gtest.h>
 #include <set>
 
@@ -108,21 +106,6 @@ TEST(HotkeyList, SaysWhichCombinationsThisInstanceDoesNotHold) {
               u"a - Ctrl + 1\r"
               u"A - Ctrl + Shift + 1 (not available: taken by another program)\r"
               u"b - Ctrl + 2\r");
-}
-
-struct FixedNames : CharacterNameSource {
-    std::string name(char32_t c) const override {
-        return c == 0x131 ? "LATIN SMALL LETTER DOTLESS I" : "";
-    }
-};
-
-TEST(KeyToolTip, TellsTheHotkeyAndEachCharacter) {
-    const FixedNames names;
-    EXPECT_EQ(keyToolTip(5, u"\u0131", &names),
-              "Ctrl + 3\n\u0131  U+0131 LATIN SMALL LETTER DOTLESS I");
-    EXPECT_EQ(keyToolTip(16, u"a\u00A0\U0001D11E", nullptr),
-              "Ctrl + Shift + 8\na  U+0061\n\u00A0  U+00A0\n\U0001D11E  U+1D11E");
-    EXPECT_EQ(keyToolTip(1, u"", &names), "");
 }
 
 } // namespace

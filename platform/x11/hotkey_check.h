@@ -1,0 +1,20 @@
+#pragma once
+// --check-hotkeys: which of a program's combinations this desktop would give it. It runs before
+// any window or Qt application exists, on an X connection of its own: grabs every combination,
+// prints one line each ("Super + S: taken by another program"), lets go of them all and gives
+// the exit status (0 when every one was held).
+#include <QCommandLineOption>
+#include <cstdio>
+#include <span>
+
+#include "hotkey_table.h"
+
+namespace gd::x11 {
+
+// For the parser, so that --help lists it; the program acts on it before the parser exists.
+QCommandLineOption checkHotkeysOption();
+bool checkHotkeysRequested(int argc, char* argv[]);
+
+int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out);
+
+} // namespace gd::x11

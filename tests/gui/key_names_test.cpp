@@ -1,0 +1,122 @@
+// What hovering a key and a screen reader tell about it, in both keypads: each character with
+// its code point and Unicode name, the hotkey that types it; in glyphdeck after every load.
+#include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "glyphdeck_dialogs.h"
+#include "glyphdeck_keypad.h"
+#include "glyphdeck_window.h"
+#include "harfpad_x11_layout.h"
+
+using namespace gd;
+
+namespace {
+
+struct Told {
+    QString toolTip, name, description;
+};
+
+Told toldBy(QPushButton* key) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(key);
+    return {key->toolTip(), accessible ? accessible->text(QAccessible::Name) : QString(),
+            accessible ? accessible->text(QAccessible::Description) : QString()};
+}
+
+} // namespace
+
+class KeyNamesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void harfpadKeys_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("ç") << 1
+                           << QStringLiteral("Super + C\n\u00E7  U+00E7 LATIN SMALL LETTER C "
+                                             "WITH CEDILLA");
+        QTest::newRow("İ") << 6
+                           << QStringLiteral("Super + Shift + I\n\u0130  U+0130 LATIN CAPITAL "
+                                             "LETTER I WITH DOT ABOVE");
+        QTest::newRow("ı") << 5
+                           << QStringLiteral("Super + I\n\u0131  U+0131 LATIN SMALL LETTER "
+                                             "DOTLESS I");
+        QTest::newRow("ş") << 11
+                           << QStringLiteral("Super + S\n\u015F  U+015F LATIN SMALL LETTER S "
+                                             "WITH CEDILLA");
+    }
+
+    void harfpadKeys() {
+        QFETCH(int, number);
+        QFETCH(QString, toolTip);
+        x11::KeypadWindow window(harfpad::qtLayout());
+        const Told told = toldBy(window.key(number));
+        QCOMPARE(told.toolTip, toolTip);
+        QCOMPARE(told.description, toolTip.section(QLatin1Char('\n'), 0, 0));
+        QCOMPARE(told.name, toolTip.section(QLatin1Char('\n'), 1));
+    }
+
+    void everyHarfpadKeyIsNamed() {
+        x11::KeypadWindow window(harfpad::qtLayout());
+        for (int n = 1; n <= window.keyCount(); ++n) {
+            const Told told = toldBy(window.key(n));
+            QVERIFY2(told.name.startsWith(window.key(n)->text() + QStringLiteral("  U+")) &&
+                         told.name.contains(QStringLiteral(" LATIN ")),
+                     qPrintable(told.name));
+        }
+    }
+
+    void glyphdeckNamesFollowEveryLoad() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+            return file.fileName().toStdU16String();
+        };
+        x11::GlyphdeckWindow window;
+        x11::GlyphdeckDialogs dialogs(QStringLiteral("Glyphdeck International Version"), {});
+        glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
+
+        keypad.LoadLangFile(write(QStringLiteral("tr.txt"), "TR\r\n\xC5\x9F\r\n\xC5\x9E\r\n"),
+                            false);
+        Told told = toldBy(window.key(1));
+        QCOMPARE(told.name, QStringLiteral("\u015F  U+015F LATIN SMALL LETTER S WITH CEDILLA"));
+        QCOMPARE(told.description, QStringLiteral("Ctrl + 1"));
+        QCOMPARE(told.toolTip,
+                 QStringLiteral("Ctrl + 1\n\u015F  U+015F LATIN SMALL LETTER S WITH CEDILLA"));
+        QCOMPARE(toldBy(window.key(2)).name,
+                 QStringLiteral("\u015E  U+015E LATIN CAPITAL LETTER S WITH CEDILLA"));
+
+        // Several characters, one beyond U+FFFF; key 2 loses its text.
+        keypad.LoadLangFile(
+            write(QStringLiteral("other.txt"), "x\r\n\xC2\xAB\xC2\xA0\xF0\x9D\x84\x9E\r\n"), false);
+        told = toldBy(window.key(1));
+        QCOMPARE(told.name, QStringLiteral("\u00AB  U+00AB LEFT-POINTING DOUBLE ANGLE QUOTATION "
+                                           "MARK\n\u00A0  U+00A0 NO-BREAK SPACE\n\U0001D11E  "
+                                           "U+1D11E MUSICAL SYMBOL G CLEF"));
+        QCOMPARE(told.toolTip, QStringLiteral("Ctrl + 1\n") + told.name);
+        told = toldBy(window.key(2));
+        QCOMPARE(told.name, QString());
+        QCOMPARE(told.toolTip, QString());
+
+        // A failed load leaves the names with the keys they describe.
+        int boxes = 0;
+        QTimer user; // closes the message box, from its own event loop
+        connect(&user, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) {
+                ++boxes;
+                box->close();
+            }
+        });
+        user.start(10);
+        keypad.LoadLangFile(write(QStringLiteral("latin1.txt"), "x\r\n\xE7\r\n"), false);
+        QCOMPARE(boxes, 1);
+        QVERIFY(toldBy(window.key(1)).name.startsWith(QStringLiteral("\u00AB  U+00AB ")));
+    }
+};
+
+QTEST_MAIN(KeyNamesTest)
+#include "key_names_test.moc"
