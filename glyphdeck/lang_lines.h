@@ -9,8 +9,9 @@
 
 namespace gd::glyphdeck {
 
-// Lines end at CR LF or LF; a CR on its own is a character of its line. No wrapping: a line of
-// several characters stays one line. A text that ends in a line end has no empty line after it.
+// Lines end at CR LF or LF; a CR on its own is a character of its line, except in a text
+// without any LF, whose lines end at CR. No wrapping: a line of several characters stays one
+// line. A text that ends in a line end has no empty line after it.
 std::vector<std::u16string> splitLines(std::u16string_view text);
 
 using KeyTexts = std::array<std::u16string, kKeyCount>;
