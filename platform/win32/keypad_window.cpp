@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "delivery_settings.h"
 #include "utf.h"
 #include "wide_text.h"
 
@@ -102,7 +103,7 @@ bool KeypadWindow::create(HMENU menu) {
             delivery_->poke();
     });
     ports_ = std::make_unique<SystemDeliveryPorts>(window_, stagingEdit_, *foreground_, trace_);
-    delivery_ = std::make_unique<Delivery>(*ports_);
+    delivery_ = std::make_unique<Delivery>(*ports_, deliveryTiming());
 
     onCreated();
     return true;
@@ -264,6 +265,13 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ports_->setKeypadActive(active);
             delivery_->poke();
         }
+        break;
+
+    case WM_RENDERFORMAT:
+    case WM_RENDERALLFORMATS:
+    case WM_DESTROYCLIPBOARD:
+        if (ports_ && ports_->handleClipboardMessage(message, wParam))
+            return 0;
         break;
 
     case WM_TIMER:

@@ -1,7 +1,9 @@
 #include "system_delivery_ports.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "utf.h"
 #include "wide_text.h"
 
 namespace gd::win32 {
@@ -27,7 +29,8 @@ WindowHandle toHandle(HWND window) {
 
 SystemDeliveryPorts::SystemDeliveryPorts(HWND keypad, HWND stagingEdit,
                                          const ForegroundTracker& foreground, Trace& trace)
-    : keypad_(keypad), stagingEdit_(stagingEdit), foreground_(foreground), trace_(trace) {}
+    : keypad_(keypad), stagingEdit_(stagingEdit), foreground_(foreground), trace_(trace),
+      clipboard_(keypad) {}
 
 void SystemDeliveryPorts::setStagingText(const std::u16string& text) {
     SetWindowTextW(stagingEdit_, wide(text));
@@ -37,8 +40,40 @@ void SystemDeliveryPorts::selectAllStaging() {
     SendMessageA(stagingEdit_, EM_SETSEL, 0, -1);
 }
 
+std::u16string SystemDeliveryPorts::stagingSelection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(stagingEdit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const int length = GetWindowTextLengthW(stagingEdit_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(stagingEdit_, text.data(), length + 1)));
+    end = std::min<DWORD>(end, static_cast<DWORD>(text.size()));
+    start = std::min(start, end);
+    return fromWide(text.data() + start, end - start);
+}
+
 void SystemDeliveryPorts::copyStaging() {
-    SendMessageA(stagingEdit_, WM_COPY, 0, 0);
+    // Not the edit's own WM_COPY: that puts the text itself on the clipboard, so nobody would
+    // tell us when the target has pasted it, and with nothing selected it leaves the old
+    // content there. The selection is offered instead, an empty one as an empty text.
+    if (!clipboard_.offer(stagingSelection()))
+        trace_.event("clipboard kept open by another program");
+}
+
+bool SystemDeliveryPorts::handleClipboardMessage(UINT message, WPARAM wParam) {
+    if (message == WM_RENDERFORMAT && trace_.enabled()) {
+        // The requester has the clipboard open while it waits for the text.
+        wchar_t title[128] = {};
+        GetWindowTextW(GetAncestor(GetOpenClipboardWindow(), GA_ROOT), title, 128);
+        trace_.event("clipboard fetched by " + toUtf8(fromWide(title, std::wcslen(title))));
+    }
+    if (!clipboard_.handle(message, wParam))
+        return false;
+    // A waiting delivery goes on once the requester has closed the clipboard again: not from
+    // inside its request.
+    wakeAt(nowMs());
+    return true;
 }
 
 bool SystemDeliveryPorts::hotkeyModifiersHeld() const {
@@ -61,8 +96,7 @@ void SystemDeliveryPorts::activateWindow(WindowHandle window) {
 }
 
 bool SystemDeliveryPorts::clipboardFetched() const {
-    // The copy is a plain WM_COPY: the clipboard holds the text itself, nobody has to be served.
-    return true;
+    return clipboard_.fetched();
 }
 
 std::int64_t SystemDeliveryPorts::nowMs() const {

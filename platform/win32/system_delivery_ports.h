@@ -1,7 +1,8 @@
 #pragma once
-// The delivery's ports on Win32: the hidden Unicode staging edit and its own copy command, the
-// keypad window's WM_ACTIVATE state, the keyboard's asynchronous state, the foreground window and
-// a window timer for the waits.
+// The delivery's ports on Win32: the hidden Unicode staging edit, whose selection is offered on the
+// clipboard for rendering, the keypad window's WM_ACTIVATE state, the keyboard's asynchronous
+// state, the foreground window and a window timer for the waits.
+#include "clipboard_offer.h"
 #include "foreground_tracker.h"
 #include "system_key_injector.h"
 #include "trace.h"
@@ -19,6 +20,8 @@ class SystemDeliveryPorts final : public DeliveryPorts {
 
     // From the keypad window's WM_ACTIVATE.
     void setKeypadActive(bool active) { keypadActive_ = active; }
+    // The keypad window's clipboard messages; true when the message was one of them.
+    bool handleClipboardMessage(UINT message, WPARAM wParam);
 
     void setStagingText(const std::u16string& text) override;
     void selectAllStaging() override;
@@ -35,11 +38,14 @@ class SystemDeliveryPorts final : public DeliveryPorts {
     void trace(std::string_view step) override;
 
   private:
+    std::u16string stagingSelection() const;
+
     HWND keypad_;
     HWND stagingEdit_;
     const ForegroundTracker& foreground_;
     Trace& trace_;
     SystemKeyInjector injector_;
+    ClipboardOffer clipboard_;
     bool keypadActive_ = false;
 };
 

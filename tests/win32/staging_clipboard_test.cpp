@@ -1,6 +1,7 @@
 // The delivery's platform side that can be checked without another program: the hidden Unicode
-// staging edit and its copy command put exactly the caption on the clipboard; the keyboard's
-// state tells held modifiers.
+// staging edit's selection goes on the clipboard as a promise that the owner window keeps when
+// somebody pastes, exactly the caption, replacing what was there and marked transient; the paste
+// tells the next delivery that it may go on; the keyboard's state tells held modifiers.
 #include "system_delivery_ports.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "transient_clipboard.h"
 #include "wide_text.h"
 
 namespace gd::win32 {
@@ -39,22 +42,55 @@ void putOnClipboard(const std::wstring& text) {
     CloseClipboard();
 }
 
+std::set<std::wstring> clipboardFormatNames() {
+    std::set<std::wstring> names;
+    if (!OpenClipboard(nullptr))
+        return names;
+    for (UINT format = EnumClipboardFormats(0); format != 0;
+         format = EnumClipboardFormats(format)) {
+        wchar_t name[128] = {};
+        if (GetClipboardFormatNameW(format, name, 128) > 0)
+            names.insert(name);
+    }
+    CloseClipboard();
+    return names;
+}
+
+// The keypad window's part: it hands the clipboard's messages to the delivery's ports.
+LRESULT CALLBACK keypadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* ports = reinterpret_cast<SystemDeliveryPorts*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (ports && ports->handleClipboardMessage(message, wParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND createKeypadWindow() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &keypadProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"GlyphdeckClipboardTestKeypad";
+    RegisterClassW(&windowClass); // fails harmlessly when already registered
+    return CreateWindowExW(0, windowClass.lpszClassName, L"keypad", WS_OVERLAPPED, 0, 0, 100, 100,
+                           nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
 class StagingEdit : public ::testing::Test {
   protected:
     void SetUp() override {
-        window_ = CreateWindowExW(0, L"STATIC", L"keypad", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                  nullptr, nullptr, nullptr);
+        window_ = createKeypadWindow();
         // As the keypads make it: hidden, small, scrolling so that long captions fit.
         edit_ = CreateWindowExW(0, L"EDIT", L"Edit1", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 30, 21,
                                 window_, nullptr, nullptr, nullptr);
         ASSERT_TRUE(window_ && edit_);
         tracker_ = std::make_unique<ForegroundTracker>([](HWND) {});
         ports_ = std::make_unique<SystemDeliveryPorts>(window_, edit_, *tracker_, trace_);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ports_.get()));
     }
     void TearDown() override {
+        if (window_)
+            DestroyWindow(window_);
         ports_.reset();
         tracker_.reset();
-        DestroyWindow(window_);
     }
 
     void deliverToClipboard(const std::u16string& caption) {
@@ -83,6 +119,59 @@ TEST_F(StagingEdit, CopiesTheWholeCaptionAsUnicodeTextReplacingTheClipboard) {
         deliverToClipboard(caption);
         EXPECT_EQ(clipboardText(), caption);
     }
+}
+
+TEST_F(StagingEdit, AnEmptyCaptionLeavesAnEmptyTextNotTheOldContent) {
+    putOnClipboard(L"what the user had");
+    deliverToClipboard(u"");
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_EQ(clipboardText(), u"");
+}
+
+TEST_F(StagingEdit, CopiesOnlyTheSelection) {
+    ports_->setStagingText(u"\u00E7\u015F\u011F");
+    SendMessageW(edit_, EM_SETSEL, 1, 2);
+    ports_->copyStaging();
+    EXPECT_EQ(clipboardText(), u"\u015F");
+}
+
+TEST_F(StagingEdit, TheContentIsMarkedTransientAndStillHoldsTheText) {
+    deliverToClipboard(u"\u015F");
+    const std::set<std::wstring> names = clipboardFormatNames();
+    for (const wchar_t* mark : kTransientClipboardFormats)
+        EXPECT_TRUE(names.count(mark)) << "no format " << mark;
+    EXPECT_EQ(clipboardText(), u"\u015F");
+}
+
+TEST_F(StagingEdit, ThePasteThatFetchesTheTextLetsTheNextDeliveryGoOn) {
+    deliverToClipboard(u"\u00E7");
+    EXPECT_FALSE(ports_->clipboardFetched()) << "nobody has pasted yet";
+
+    // A target's paste: it opens the clipboard with its window and asks for the text, which the
+    // keypad renders there and then; until it closes the clipboard, the next copy waits.
+    const HWND target = CreateWindowExW(0, L"STATIC", L"target", WS_OVERLAPPED, 0, 0, 10, 10,
+                                        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(OpenClipboard(target));
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(data))), L"\u00E7");
+    GlobalUnlock(data);
+    EXPECT_FALSE(ports_->clipboardFetched()) << "the target still has the clipboard open";
+    CloseClipboard();
+    EXPECT_TRUE(ports_->clipboardFetched());
+    DestroyWindow(target);
+
+    deliverToClipboard(u"\u015F");
+    EXPECT_FALSE(ports_->clipboardFetched());
+    putOnClipboard(L"another program copied"); // the clipboard is no longer ours
+    EXPECT_TRUE(ports_->clipboardFetched());
+}
+
+TEST_F(StagingEdit, AnUnfetchedTextStaysOnTheClipboardWhenTheKeypadCloses) {
+    deliverToClipboard(u"\u011E");
+    DestroyWindow(window_);
+    window_ = nullptr;
+    EXPECT_EQ(clipboardText(), u"\u011E");
 }
 
 TEST_F(StagingEdit, TheSameCaptionTwiceCopiesItTwice) {

@@ -280,6 +280,84 @@ def harfpad_second_instance(s):
             raise Failure(f"combination {mods:#x}+{key:#x} still held after harfpad ended")
 
 
+def click_times(s, log):
+    return [float(line.split()[0]) for line in s.trace(log).splitlines() if " click key " in line]
+
+
+HELD_WIN_LETTERS = "c s g u o i".split()
+HELD_WIN_TEXT = "çşğüöı"
+
+
+def tap_with_win_held(s):
+    """Win held while six letters are tapped: the deliveries queue up behind the held modifier
+    and run back to back once it is let go."""
+    s.xdotool("keydown", "super")
+    s.xdotool("key", "--delay", 16, *HELD_WIN_LETTERS)
+    s.xdotool("keyup", "super")
+
+
+def harfpad_burst(s):
+    """100 hotkey presses at about 20 a second over alternating keys, a quick run of letters with
+    Win held, and a held key's auto-repeat: every character arrives, in order, one per WM_HOTKEY.
+    Each delivery waits until the target has fetched the one before, so none overwrites
+    another on the clipboard."""
+    s.start_target()
+    start_harfpad(s)
+    s.focus_target()
+    cycle = [("super+c", "ç"), ("super+s", "ş"), ("super+shift+c", "Ç"), ("super+shift+s", "Ş")]
+    presses = [cycle[i % len(cycle)] for i in range(100)]
+    # xdotool waits half the delay after each key event: 14 ms gives two- and three-key
+    # combinations about 50 ms apart on average.
+    s.xdotool("key", "--delay", 14, *(keys for keys, _ in presses))
+    expected = "".join(text for _, text in presses)
+    try:
+        s.expect_received(expected, timeout=60)
+    finally:
+        arrived = s.received().decode("utf-8", "replace")
+        clicks = click_times(s, "harfpad.log")
+        rate = (len(clicks) - 1) / (clicks[-1] - clicks[0]) if len(clicks) > 1 else 0
+        print(f"burst: {len(clicks)} hotkey messages at {rate:.1f}/s, delivered "
+              f"{len(arrived)}/{len(expected)}, {'in order' if arrived == expected else 'WRONG'}")
+
+    tap_with_win_held(s)
+    expected += HELD_WIN_TEXT
+    s.expect_received(expected)
+    print(f"with Win held: {HELD_WIN_TEXT} in order")
+
+    # Auto-repeat, let go within the wait for released modifiers: the system posts a WM_HOTKEY
+    # per repeat, and each is one delivery once Win is up.
+    s.xdotool("keydown", "super+g")
+    time.sleep(0.9)
+    s.xdotool("keyup", "g")  # first, or a last repeat would come without Win as a plain g
+    s.xdotool("keyup", "super")
+    log = "harfpad.log"
+    s.wait_until(lambda: s.trace(log).count("pasted") == len(click_times(s, log)),
+                 "every click pasted")
+    repeats = s.trace(log).count("click key 3 ") - 1  # one ğ was among the letters tapped
+    if repeats < 2:
+        raise Failure(f"holding Win+G gave {repeats} hotkey messages: no auto-repeat to test")
+    s.expect_received(expected + "ğ" * repeats)
+    print(f"auto-repeat: {repeats} hotkey messages, {repeats} deliveries")
+
+
+def harfpad_burst_negative_control(s):
+    """With the wait for the target's fetch switched off, the letters tapped with Win held must
+    come out wrong: each delivery replaces the clipboard before the previous paste has read it."""
+    s.env["GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS"] = "0"
+    s.start_target()
+    start_harfpad(s)
+    s.focus_target()
+    tap_with_win_held(s)
+    s.wait_until(lambda: s.trace("harfpad.log").count("pasted") == len(HELD_WIN_LETTERS),
+                 "every click pasted")
+    try:
+        s.expect_received(HELD_WIN_TEXT, timeout=3)
+    except Failure:
+        print(f"without the wait: {s.received().decode('utf-8', 'replace')!r}")
+        return
+    raise Failure("every letter arrived without the wait: the test cannot see the fault")
+
+
 GREEK = ["α", "Α", "β", "Β", "γ", "Γ", "δ", "Δ", "ε", "Ε", "ζ", "Ζ", "η", "Η", "θ", "Θ"]
 
 
@@ -411,8 +489,9 @@ def glyphdeck_open_lang_file(s):
 
 
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
-                                 harfpad_tray, harfpad_second_instance, glyphdeck_hotkeys,
-                                 glyphdeck_menu, glyphdeck_open_lang_file)}
+                                 harfpad_tray, harfpad_second_instance, harfpad_burst,
+                                 harfpad_burst_negative_control,
+                                 glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file)}
 
 
 def main():
