@@ -183,7 +183,7 @@ def chart(results, path):
                  f"({results['machine']['cpu']}, {results['machine']['cores']} cores, "
                  f"headless X11)", fontsize=10)
     ax.legend(handles=[Patch(color=colours["keypad"], label="keypads"),
-                       Patch(color=colours["anchor"], label="anchors")], loc="lower right",
+                       Patch(color=colours["anchor"], label="anchors")], loc="upper left",
               fontsize=8)
     ax.tick_params(axis="y", labelsize=8)
     fig.tight_layout()

@@ -29,9 +29,12 @@ WINDOW_ID = re.compile(r"0x[0-9a-fA-F]+")
 
 
 def _step_name(event, names):
-    """The kind of step without its details (which key ...); window ids become what they are."""
-    step = event.split(":")[0].strip()
-    return WINDOW_ID.sub(lambda m: names.get(int(m.group(0), 16), m.group(0)), step)
+    """The kind of step without its details (which key ...), except the window it names."""
+    event = WINDOW_ID.sub(lambda m: names.get(int(m.group(0), 16), m.group(0)), event)
+    step, _, detail = event.partition(":")
+    if detail.strip() in names.values():
+        return f"{step.strip()}: {detail.strip()}"
+    return step.strip()
 
 
 def steps(deliveries, logs, window_events=(), names=None):
