@@ -36,7 +36,9 @@ bool Delivery::step() {
     case Phase::Idle:
         if (queue_.empty())
             return false;
-        enter(Phase::WaitClipboard, timing_.clipboardFetchTimeoutMs);
+        // The target had its chance from the moment of its paste, not from this click on.
+        phase_ = Phase::WaitClipboard;
+        deadline_ = lastPasteMs_ + timing_.clipboardFetchTimeoutMs;
         return true;
 
     case Phase::WaitClipboard:
@@ -120,6 +122,7 @@ void Delivery::startAltTab() {
 
 void Delivery::paste() {
     PostKeyEx32(ports_.injector(), VK_V, ssCtrl, false);
+    lastPasteMs_ = ports_.nowMs();
     ports_.trace("pasted");
     queue_.pop_front();
     phase_ = Phase::Idle;

@@ -16,7 +16,8 @@
 namespace gd {
 
 struct DeliveryTiming {
-    // How long the next delivery keeps the clipboard for a target that has not pasted yet.
+    // How long after a paste the next delivery keeps the clipboard for a target that has not
+    // fetched it yet.
     int clipboardFetchTimeoutMs = 500;
     // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win.
     int modifierReleaseTimeoutMs = 1000;
@@ -55,6 +56,7 @@ class Delivery {
     Phase phase_ = Phase::Idle;
     std::int64_t deadline_ = 0;
     bool copyOutstanding_ = false; // our last copy may not have been pasted yet
+    std::int64_t lastPasteMs_ = 0;
     bool wasActive_ = false;
     WindowHandle returnTo_ = 0;
     std::vector<KeyEventRecord> altTab_;

@@ -252,6 +252,16 @@ TEST(Delivery, BurstIsDeliveredCompleteAndInOrder) {
     EXPECT_EQ(desk.pastedInto.size(), burst.size());
 }
 
+TEST(Delivery, TargetThatNeverPastedHadItsChanceSinceThePaste) {
+    FakeDesktop desk;
+    Delivery d(desk);
+    d.click(u"ç");
+    desk.now += 600; // the target never fetched, and the user types on later
+    d.click(u"ş");
+    EXPECT_EQ(desk.clipboard, u"ş");
+    EXPECT_TRUE(d.idle());
+}
+
 TEST(Delivery, SameKeyTwiceRepeatsEverything) {
     FakeDesktop desk;
     Delivery d(desk);
