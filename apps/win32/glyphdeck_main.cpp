@@ -1,7 +1,11 @@
 // glyphdeck on Windows: the configurable keypad.
+#include "glyphdeck_form.h"
 #include "glyphdeck_window.h"
+#include "hotkey_check.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (gd::win32::checkHotkeysRequested())
+        return gd::win32::checkHotkeys(gd::glyphdeck::hotkeyTable());
     gd::win32::becomeDpiAware();
     gd::win32::Trace trace(gd::win32::verboseRequested());
     gd::win32::GlyphdeckWindow keypad(instance, trace);

@@ -1,5 +1,6 @@
 // harfpad on Windows: the Turkish keypad.
 #include "harfpad_form.h"
+#include "hotkey_check.h"
 #include "keypad_window.h"
 #include "utf.h"
 
@@ -27,6 +28,8 @@ win32::KeypadDesign harfpadDesign() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (win32::checkHotkeysRequested())
+        return win32::checkHotkeys(harfpad::hotkeyTable());
     win32::becomeDpiAware();
     win32::Trace trace(win32::verboseRequested());
     win32::KeypadWindow keypad(instance, harfpadDesign(), trace);

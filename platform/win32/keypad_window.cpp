@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "delivery_settings.h"
+#include "key_description.h"
 #include "utf.h"
 #include "wide_text.h"
 
@@ -121,6 +122,14 @@ void KeypadWindow::createControls() {
         SendMessageW(key, WM_SETFONT, reinterpret_cast<WPARAM>(keyFont_.get()), FALSE);
         keys_.push_back(key);
     }
+    toolTips_ = std::make_unique<KeyToolTips>(window_, instance_, scale_);
+    accessibleNames_ = std::make_unique<AccessibleNames>();
+    trace_.event(characterNames_.available() ? "character names from the system's ICU"
+                                             : "character names: code points only");
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        toolTips_->add(keys_[i]);
+        describeKey(static_cast<int>(i + 1));
+    }
     // The staging edit: a Unicode window, never shown and outside the tab chain. It scrolls, so
     // that a caption wider than the control still goes in whole.
     const RECT r = scale_.rect(design_.stagingEdit);
@@ -169,6 +178,14 @@ std::u16string KeypadWindow::keyCaption(int key) const {
 
 void KeypadWindow::setKeyCaption(int key, const std::u16string& caption) {
     SetWindowTextW(keyButton(key), wide(caption));
+    describeKey(key);
+}
+
+void KeypadWindow::describeKey(int key) {
+    const KeyDescription description =
+        gd::describeKey(design_.hotkeys, key, keyCaption(key), &characterNames_, "Win");
+    toolTips_->setText(keyButton(key), description.toolTip);
+    accessibleNames_->set(keyButton(key), description.name, description.combination);
 }
 
 void KeypadWindow::setKeyVisible(int key, bool visible) {
@@ -202,6 +219,8 @@ void KeypadWindow::release() {
         hotkeys_->releaseAll();
     if (tray_)
         tray_->remove();
+    if (accessibleNames_)
+        accessibleNames_->clearAll();
     trace_.event("released");
 }
 

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "accessible_names.h"
 #include "foreground_tracker.h"
 #include "hotkey_services.h"
+#include "key_tooltips.h"
 #include "screen_scale.h"
+#include "system_character_names.h"
 #include "system_delivery_ports.h"
 #include "trace.h"
 #include "tray_icon.h"
@@ -57,9 +60,11 @@ class KeypadWindow : public TrayWindow {
     const Hotkeys& hotkeys() const { return *hotkeys_; }
     const TrayIcon* trayIcon() const { return tray_.get(); }
 
-    // Keys are numbered from 1 in reading order. A key's caption is its button's text.
+    // Keys are numbered from 1 in reading order. A key's caption is its button's text; its
+    // tooltip and accessible name spell out what it types and follow every change.
     std::u16string keyCaption(int key) const;
     void setKeyCaption(int key, const std::u16string& caption);
+    const KeyToolTips& keyToolTips() const { return *toolTips_; }
     void setKeyVisible(int key, bool visible);
     // What a mouse click on the key does, also for a hidden key.
     void click(int key);
@@ -85,6 +90,7 @@ class KeypadWindow : public TrayWindow {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool registerClass() const;
     void createControls();
+    void describeKey(int key);
     void release();
     HWND keyButton(int key) const;
 
@@ -99,6 +105,9 @@ class KeypadWindow : public TrayWindow {
     HWND window_ = nullptr;
     HWND stagingEdit_ = nullptr;
     std::vector<HWND> keys_;
+    SystemCharacterNames characterNames_;
+    std::unique_ptr<KeyToolTips> toolTips_;
+    std::unique_ptr<AccessibleNames> accessibleNames_;
     GlobalAtomIdSource atoms_;
     std::optional<WindowHotkeyRegistrar> registrar_;
     std::optional<Hotkeys> hotkeys_;

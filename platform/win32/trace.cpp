@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
+#include "command_line.h"
 #include "win32_api.h"
-
-#include <shellapi.h>
 
 namespace gd::win32 {
 
@@ -26,13 +25,7 @@ void Trace::event(std::string_view what) {
 }
 
 bool verboseRequested() {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    bool verbose = false;
-    for (int i = 1; arguments && i < count; ++i)
-        verbose = verbose || lstrcmpW(arguments[i], L"--verbose") == 0;
-    LocalFree(arguments);
-    return verbose;
+    return commandLineHas(L"--verbose");
 }
 
 } // namespace gd::win32

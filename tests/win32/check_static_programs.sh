@@ -4,6 +4,7 @@
 set -euo pipefail
 
 allowed="kernel32.dll user32.dll gdi32.dll shell32.dll comdlg32.dll msvcrt.dll advapi32.dll"
+allowed+=" comctl32.dll ole32.dll oleacc.dll"
 status=0
 for dir in "$@"; do
     for program in "$dir"/harfpad.exe "$dir"/glyphdeck.exe; do

@@ -1,10 +1,15 @@
 // Looks at the Wine desktop for the tests, from inside Wine: where a window or one of its buttons
 // is on the screen (for xdotool to click it), which window is in front, whether a window is shown,
-// whether a hotkey is free. Prints its answer on stdout; the exit code says yes (0) or no (1).
+// whether a hotkey is free, what the clipboard holds. Prints its answer on stdout; the exit code
+// says yes (0) or no (1).
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 #include <vector>
 
@@ -95,11 +100,98 @@ int printCentre(HWND window) {
     return 0;
 }
 
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findToolTip(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<OwnedSearch*>(context);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == search->owner) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The tooltip text of a key, as its window's tooltip control holds it. The control lives in
+// another process: the request and its answer go through memory of that process.
+int printToolTip(HWND window, HWND key) {
+    OwnedSearch search{window, nullptr};
+    EnumWindows(findToolTip, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(search.found, &processId);
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return 1;
+    constexpr std::size_t kChars = 4096;
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr,
+                                                     sizeof(TOOLINFOW) + kChars * sizeof(wchar_t),
+                                                     MEM_COMMIT, PAGE_READWRITE));
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(key);
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof tool);
+    std::wstring text(kChars, L'\0');
+    const bool read =
+        remote && WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr) &&
+        (SendMessageW(search.found, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote)),
+         ReadProcessMemory(process, remote + sizeof tool, text.data(), kChars * sizeof(wchar_t),
+                           nullptr));
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!read)
+        return 1;
+    text.resize(wcsnlen(text.c_str(), kChars));
+    _setmode(_fileno(stdout), _O_BINARY); // its line breaks as they are
+    std::printf("%s", utf8(text).c_str());
+    return 0;
+}
+
+// The clipboard's formats, one per line: the registered ones by name, the others by number
+// (13 is CF_UNICODETEXT). Looking at the formats renders nothing.
+int printClipboardFormats() {
+    if (!OpenClipboard(nullptr))
+        return 1;
+    for (UINT format = EnumClipboardFormats(0); format != 0;
+         format = EnumClipboardFormats(format)) {
+        wchar_t name[256] = {};
+        if (GetClipboardFormatNameW(format, name, 256) > 0)
+            std::printf("%s\n", utf8(name).c_str());
+        else
+            std::printf("%u\n", format);
+    }
+    CloseClipboard();
+    return 0;
+}
+
+int printClipboardText() {
+    if (!OpenClipboard(nullptr))
+        return 1;
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    if (text) {
+        std::printf("%s", utf8(text).c_str());
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: probe visible TITLE | centre TITLE [BUTTON] | client-point TITLE X Y |\n"
                  "       foreground | list |\n"
-                 "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold\n");
+                 "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold |\n"
+                 "       clipboard-formats | clipboard-text | tooltip TITLE BUTTON |\n"
+                 "       hold-hotkey MODS VK\n");
     return 2;
 }
 
@@ -177,6 +269,29 @@ int main() {
         // stays up between the tests instead of starting again (slowly) for each.
         CreateWindowExW(0, L"STATIC", L"Glyphdeck test session", WS_OVERLAPPED, 0, 0, 10, 10,
                         nullptr, nullptr, nullptr, nullptr);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        return 0;
+    }
+    if (command == L"tooltip" && args.size() == 3) {
+        const HWND window = visibleWindow(args[1]);
+        const HWND button = window ? childWithText(window, args[2]) : nullptr;
+        return button ? printToolTip(window, button) : 1;
+    }
+    if (command == L"clipboard-formats" && args.size() == 1)
+        return printClipboardFormats();
+    if (command == L"clipboard-text" && args.size() == 1)
+        return printClipboardText();
+    if (command == L"hold-hotkey" && args.size() == 3) {
+        // Another program that owns a combination, until it is ended.
+        const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            nullptr, nullptr);
+        if (!RegisterHotKey(window, 1, std::wcstoul(args[1].c_str(), nullptr, 0),
+                            std::wcstoul(args[2].c_str(), nullptr, 0)))
+            return 1;
+        std::printf("held\n");
+        std::fflush(stdout);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0)
             DispatchMessageW(&message);

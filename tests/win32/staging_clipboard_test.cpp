@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "transient_clipboard.h"
 #include "wide_text.h"
@@ -72,6 +73,17 @@ HWND createKeypadWindow() {
     RegisterClassW(&windowClass); // fails harmlessly when already registered
     return CreateWindowExW(0, windowClass.lpszClassName, L"keypad", WS_OVERLAPPED, 0, 0, 100, 100,
                            nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+// Waits for the event while handling what other threads send to this one's windows.
+void serveUntil(HANDLE event) {
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (MsgWaitForMultipleObjects(1, &event, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+           GetTickCount64() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
 }
 
 class StagingEdit : public ::testing::Test {
@@ -165,6 +177,38 @@ TEST_F(StagingEdit, ThePasteThatFetchesTheTextLetsTheNextDeliveryGoOn) {
     EXPECT_FALSE(ports_->clipboardFetched());
     putOnClipboard(L"another program copied"); // the clipboard is no longer ours
     EXPECT_TRUE(ports_->clipboardFetched());
+}
+
+TEST_F(StagingEdit, ANextCopyServesAPasteThatHoldsTheClipboardOpenMeanwhile) {
+    // The target opens the clipboard and asks for the previous text just as the next copy wants
+    // to open it: each would wait for the other unless the copy serves the request while it waits.
+    deliverToClipboard(u"\u00E7");
+    const HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::wstring pasted;
+    std::thread target([&] {
+        const HWND window = CreateWindowExW(0, L"STATIC", L"target", WS_OVERLAPPED, 0, 0, 10, 10,
+                                            nullptr, nullptr, nullptr, nullptr);
+        if (OpenClipboard(window)) {
+            SetEvent(opened);
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                pasted = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        SetEvent(opened);
+        DestroyWindow(window);
+        SetEvent(done);
+    });
+    serveUntil(opened);
+    deliverToClipboard(u"\u015F");
+    serveUntil(done); // should the copy have left the target waiting
+    target.join();
+    CloseHandle(opened);
+    CloseHandle(done);
+    EXPECT_EQ(pasted, L"\u00E7");
+    EXPECT_EQ(clipboardText(), u"\u015F");
 }
 
 TEST_F(StagingEdit, AnUnfetchedTextStaysOnTheClipboardWhenTheKeypadCloses) {

@@ -156,6 +156,21 @@ class Session:
         except Failure as failure:
             raise Failure(f"{failure}\nreceived: {self.received()!r}") from None
 
+    def check_hotkeys(self, name):
+        """The program's --check-hotkeys, its output redirected to a file: exit code, lines."""
+        output = self.work / f"{name}-check.txt"
+        with open(output, "wb") as out:
+            code = subprocess.run([self.wine, self.exe(name), "--check-hotkeys"], env=self.env,
+                                  stdout=out, stderr=subprocess.DEVNULL, cwd=self.work,
+                                  timeout=60).returncode
+        return code, output.read_bytes().decode("utf-8").splitlines()
+
+    def tooltip(self, title, key):
+        code, text = self.probe("tooltip", title, key)
+        if code != 0:
+            raise Failure(f'no tooltip for the key "{key}" of "{title}"\n{self.describe()}')
+        return text
+
     def trace(self, log):
         return (self.work / log).read_bytes().decode("utf-8", "replace")
 
@@ -196,8 +211,13 @@ def start_harfpad(s, log="harfpad.log"):
     return process
 
 
+TRANSIENT_MARKS = ["ExcludeClipboardContentFromMonitorProcessing", "CanIncludeInClipboardHistory",
+                   "CanUploadToCloudClipboard", "Clipboard Viewer Ignore"]
+
+
 def harfpad_hotkeys(s):
-    """Win+C types ç and Win+Shift+I the dotted capital İ into the application in front."""
+    """Win+C types ç and Win+Shift+I the dotted capital İ into the application in front; the
+    clipboard keeps the last one, marked transient."""
     s.start_target()
     start_harfpad(s)
     s.focus_target()
@@ -207,6 +227,14 @@ def harfpad_hotkeys(s):
     s.expect_received("çİ")
     if "alt+tab" in s.trace("harfpad.log"):
         raise Failure("a hotkey pressed in another application switched windows")
+
+    # The clipboard still holds the text, marked as nothing to keep in history or monitors.
+    if s.probe("clipboard-text") != (0, "İ"):
+        raise Failure(f"the clipboard holds {s.probe('clipboard-text')}")
+    formats = s.probe("clipboard-formats")[1].splitlines()
+    for mark in TRANSIENT_MARKS:
+        if mark not in formats:
+            raise Failure(f"no {mark} among the clipboard's formats {formats}")
 
 
 def harfpad_negative_control(s):
@@ -358,6 +386,41 @@ def harfpad_burst_negative_control(s):
     raise Failure("every letter arrived without the wait: the test cannot see the fault")
 
 
+def expected_tip(s, log, combination, characters):
+    """A key's tooltip: its combination, then each character with its code point, and its name
+    where the system has ICU (Wine has none: code points alone)."""
+    names = "character names from the system's ICU" in s.trace(log)
+    lines = [f"{c}  U+{ord(c):04X}" + (f" {name}" if names else "") for c, name in characters]
+    return "\r\n".join([combination, *lines])
+
+
+def harfpad_check_hotkeys(s):
+    """--check-hotkeys shows no window and tells each combination: a second instance gets none
+    and says why (exit 1), alone it gets all (exit 0). The keys' tooltips spell out what they
+    type."""
+    first = start_harfpad(s)
+    code, lines = s.check_hotkeys("harfpad")
+    taken = [line for line in lines if line.endswith(": taken by another program")]
+    if code != 1 or len(lines) != 12 or len(taken) != 12 or lines[0] != taken[0] or \
+            lines[1] != "Win + Shift + C: taken by another program":
+        raise Failure(f"beside a first instance --check-hotkeys gave {code}: {lines}")
+
+    tip = s.tooltip("TR", "ş")
+    want = expected_tip(s, "harfpad.log", "Win + S", [("ş", "LATIN SMALL LETTER S WITH CEDILLA")])
+    if tip != want:
+        raise Failure(f"the tooltip of ş reads {tip!r}, not {want!r}")
+
+    s.close("TR", first)
+    code, lines = s.check_hotkeys("harfpad")
+    if code != 0 or lines != [f"{label}: ok" for label in HARFPAD_COMBINATIONS]:
+        raise Failure(f"alone --check-hotkeys gave {code}: {lines}")
+    print(f"--check-hotkeys: exit 1 with 12 reasons beside a first instance, exit 0 alone")
+
+
+HARFPAD_COMBINATIONS = [f"Win + {shift}{letter}" for letter in "CGIOUS"
+                        for shift in ("", "Shift + ")]
+
+
 GREEK = ["α", "Α", "β", "Β", "γ", "Γ", "δ", "Δ", "ε", "Ε", "ζ", "Ζ", "η", "Η", "θ", "Θ"]
 
 
@@ -386,6 +449,49 @@ def glyphdeck_hotkeys(s):
     s.close("GDC", glyphdeck)
     if s.probe("hotkey-free", "0x2", "0x31")[0] != 0:
         raise Failure("Ctrl+1 still held after glyphdeck ended")
+
+
+def glyphdeck_hotkey_health(s):
+    """With Ctrl+3 held by another program, --check-hotkeys says so (exit 1) without a window or
+    loading a file, and the hotkey list marks the line. A hidden key's hotkey pastes nothing,
+    not what the clipboard held before."""
+    (s.work / "default.txt").write_bytes("\r\n".join(["Greek", *GREEK[:15]]).encode("utf-8"))
+    holder = s.start("wine_probe", "hold-hotkey", "0x2", "0x33", log="holder.log")
+    s.wait_for_trace("holder.log", "held")
+
+    code, lines = s.check_hotkeys("glyphdeck")  # a load of default.txt would wait on its box
+    expected = [f"Ctrl + {shift}{digit}: " +
+                ("taken by another program" if (digit, shift) == (3, "") else "ok")
+                for digit in range(1, 9) for shift in ("", "Shift + ")]
+    if code != 1 or lines != expected:
+        raise Failure(f"--check-hotkeys gave {code}: {lines}")
+
+    s.start_target()
+    s.start("glyphdeck", "--verbose", log="glyphdeck.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+    x, y = s.client_point("GDC", 111, 111)  # key 16's empty place
+    s.xdotool("mousemove", x, y, "click", 1)
+    s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front")
+    s.press("ctrl+l")
+    s.window_of("Hotkeys")
+    listed = [line for line in s.probe("texts", "Hotkeys")[1].splitlines() if line]
+    s.click("Hotkeys", "OK")
+    s.wait_until(lambda: not s.visible("Hotkeys"), "the hotkey list closed")
+    if "γ - Ctrl + 3 (not available: taken by another program)" not in listed or \
+            "α - Ctrl + 1" not in listed or len(listed) != 15:
+        raise Failure(f"the hotkey list reads {listed!r}")
+
+    s.focus_target()
+    s.press("ctrl+1")
+    s.expect_received("α")
+    s.press("ctrl+shift+8")  # key 16, hidden: its text is empty
+    s.wait_until(lambda: "click key 16" in s.trace("glyphdeck.log") and
+                 s.trace("glyphdeck.log").count("pasted") == 2, "key 16's paste")
+    s.press("ctrl+2")
+    s.expect_received("αβ")
+    holder.kill()
 
 
 def window_rect(s, title):
@@ -444,7 +550,8 @@ def glyphdeck_menu(s):
 
 
 def glyphdeck_open_lang_file(s):
-    """Ctrl+O opens the open dialog; the chosen file labels the keys, a cancel changes nothing."""
+    """Ctrl+O opens the open dialog; the chosen file labels the keys and their tooltips, a cancel
+    changes nothing."""
     (s.work / "default.txt").write_bytes("x\r\nα\r\nβ\r\n".encode("utf-8"))
     (s.work / "tr.txt").write_bytes("Türkçe\r\nç\r\nÇ\r\nğ\r\nĞ\r\nı\r\n".encode("utf-8"))
     s.start_target()
@@ -462,10 +569,19 @@ def glyphdeck_open_lang_file(s):
         x, y = s.centre("Open")
         s.xdotool("mousemove", x, y)
 
+    log = "glyphdeck.log"
+    want = expected_tip(s, log, "Ctrl + Shift + 1", [("β", "GREEK SMALL LETTER BETA")])
+    if s.tooltip("GDC", "β") != want:
+        raise Failure(f"the tooltip of key 2 reads {s.tooltip('GDC', 'β')!r}, not {want!r}")
+
     open_dialog((111, 15))  # key 4's place: default.txt labels two keys
     s.xdotool("type", "--delay", 20, windows_path(s.work / "tr.txt"))
     s.press("Return")
     s.wait_for_trace("glyphdeck.log", "rows 2")
+    # The tooltips follow the new texts.
+    want = expected_tip(s, log, "Ctrl + Shift + 1", [("Ç", "LATIN CAPITAL LETTER C WITH CEDILLA")])
+    if s.tooltip("GDC", "Ç") != want:
+        raise Failure(f"after the load key 2's tooltip reads {s.tooltip('GDC', 'Ç')!r}")
     s.focus_target()
     s.press("ctrl+3")  # key 5
     s.expect_received("ı")
@@ -490,7 +606,8 @@ def glyphdeck_open_lang_file(s):
 
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
                                  harfpad_tray, harfpad_second_instance, harfpad_burst,
-                                 harfpad_burst_negative_control,
+                                 harfpad_burst_negative_control, harfpad_check_hotkeys,
+                                 glyphdeck_hotkey_health,
                                  glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file)}
 
 

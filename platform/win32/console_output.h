@@ -1,0 +1,12 @@
+#pragma once
+// Text for the user of a program of the GUI subsystem, which has no console of its own: it goes
+// to the standard output it was given (a file or a pipe when redirected), else to the console it
+// was started from. Nowhere when there is neither.
+#include <string_view>
+
+namespace gd::win32 {
+
+// UTF-8 text with \n line ends; files get CR LF, consoles the wide characters.
+void writeToUser(std::string_view text);
+
+} // namespace gd::win32
