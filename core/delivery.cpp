@@ -7,6 +7,10 @@ Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing) : ports_(ports),
 
 void Delivery::click(std::u16string caption) {
     queue_.push_back(std::move(caption));
+    // A held hotkey repeats: while its presses keep coming the user still holds the modifiers,
+    // so the bound on waiting for their release starts over rather than pasting under them.
+    if (phase_ == Phase::WaitModifiers)
+        deadline_ = ports_.nowMs() + timing_.modifierReleaseTimeoutMs;
     poke();
 }
 

@@ -205,6 +205,24 @@ TEST(Delivery, ModifiersHeldForeverStillPasteAfterTheBound) {
     EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
 }
 
+TEST(Delivery, HeldHotkeyKeepsWaitingForTheReleaseWhileItRepeats) {
+    FakeDesktop desk;
+    desk.modifiersHeld = true;
+    Delivery d(desk);
+    d.click(u"ç");
+    for (int repeat = 0; repeat < 50; ++repeat) { // two seconds of auto-repeat
+        desk.now += 40;
+        d.click(u"ç");
+    }
+    EXPECT_EQ(desk.log, kCopyC);
+    EXPECT_EQ(desk.wakes.back(), desk.now + 1000);
+    desk.advance(d, 999);
+    EXPECT_EQ(desk.log, kCopyC);
+    desk.advance(d, 1); // the bound still holds once the presses stop
+    EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    EXPECT_EQ(d.pending(), 50u);
+}
+
 TEST(Delivery, NextDeliveryKeepsTheClipboardUntilThePreviousPasteFetchedIt) {
     FakeDesktop desk;
     Delivery d(desk);
