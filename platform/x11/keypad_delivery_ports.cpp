@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "transient_text.h"
 #include "x11_session.h"
 
 namespace gd::x11 {
@@ -42,8 +44,12 @@ void KeypadDeliveryPorts::selectAllStaging() {
 }
 
 void KeypadDeliveryPorts::copyStaging() {
+    if (session_)
+        session_->sendKeys(); // an earlier paste goes out before the clipboard changes
     fetched_ = false;
-    staging_.copy();
+    // Always a text, even an empty one: a key without text must not paste what the clipboard
+    // held before.
+    QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
 }
 
 bool KeypadDeliveryPorts::keypadActive() const {
@@ -55,6 +61,7 @@ bool KeypadDeliveryPorts::keypadActive() const {
 }
 
 bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
+    // A "no" keeps the server for us until the host sends the keys decided on it.
     return session_ && session_->hotkeyModifiersHeld();
 }
 

@@ -95,7 +95,10 @@ void KeypadHost::advance() {
 }
 
 void KeypadHost::settle() {
-    if (session_ && delivery_.idle())
+    if (!session_)
+        return;
+    session_->sendKeys(); // before anything that talks to the server on another connection
+    if (delivery_.idle())
         session_->keyActivity().setArmed(false);
 }
 
@@ -119,7 +122,7 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             advance();
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
-        if (request->selection == root.clipboardAtom() && root.fetchesData(request->target)) {
+        if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
             ports_.clipboardServed();
             // Qt answers the request after this filter: the next copy must wait until it has.
             QTimer::singleShot(0, this, [this] {
@@ -127,6 +130,14 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 advance();
             });
         }
+    } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
+        // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
+        // this filter.
+        if (clear->selection == root.clipboardAtom())
+            QTimer::singleShot(0, this, [this] {
+                trace_("clipboard taken over");
+                advance();
+            });
     }
     return false;
 }

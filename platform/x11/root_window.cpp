@@ -1,8 +1,11 @@
 #include "root_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
+
+#include "transient_text.h"
 
 namespace gd::x11 {
 namespace {
@@ -15,8 +18,10 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
     : connection_(connection), root_(root), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
-      clipboard_(intern("CLIPBOARD")), targets_(intern("TARGETS")),
-      timestamp_(intern("TIMESTAMP")) {}
+      clipboard_(intern("CLIPBOARD")) {
+    for (std::string_view name : kTextTargets)
+        textTargets_.push_back(intern(name));
+}
 
 XAtom RootWindow::intern(std::string_view name) const {
     auto cookie =
@@ -25,8 +30,9 @@ XAtom RootWindow::intern(std::string_view name) const {
     return reply ? reply->atom : XAtom{XCB_ATOM_NONE};
 }
 
-bool RootWindow::fetchesData(XAtom target) const {
-    return target != targets_ && target != timestamp_;
+bool RootWindow::fetchesText(XAtom target) const {
+    return target != XCB_ATOM_NONE &&
+           std::find(textTargets_.begin(), textTargets_.end(), target) != textTargets_.end();
 }
 
 void RootWindow::watchProperties() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -19,8 +20,9 @@ class RootWindow {
     XWindow root() const { return root_; }
     XAtom activeWindowAtom() const { return netActiveWindow_; }
     XAtom clipboardAtom() const { return clipboard_; }
-    // A clipboard request that fetches data, not just the list of targets or the timestamp.
-    bool fetchesData(XAtom target) const;
+    // A clipboard request that fetches our text, not just the list of targets, the timestamp
+    // or the transient mark: a target pasting it.
+    bool fetchesText(XAtom target) const;
 
     // Adds property changes to what this connection hears from the root window.
     void watchProperties();
@@ -41,8 +43,7 @@ class RootWindow {
     XWindow root_;
     XAtom netActiveWindow_;
     XAtom clipboard_;
-    XAtom targets_;
-    XAtom timestamp_;
+    std::vector<XAtom> textTargets_;
 };
 
 } // namespace gd::x11

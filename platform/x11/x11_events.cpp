@@ -19,6 +19,10 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
         const auto* e = static_cast<const xcb_selection_request_event_t*>(raw);
         return SelectionRequested{e->selection, e->target};
     }
+    case XCB_SELECTION_CLEAR: {
+        const auto* e = static_cast<const xcb_selection_clear_event_t*>(raw);
+        return SelectionCleared{e->selection};
+    }
     default:
         return std::monostate{};
     }

@@ -25,8 +25,13 @@ struct SelectionRequested {
     XAtom target;
 };
 
-using XEventOfInterest =
-    std::variant<std::monostate, KeyPressOnRoot, PropertyChanged, SelectionRequested>;
+// Another client took the selection from us.
+struct SelectionCleared {
+    XAtom selection;
+};
+
+using XEventOfInterest = std::variant<std::monostate, KeyPressOnRoot, PropertyChanged,
+                                      SelectionRequested, SelectionCleared>;
 
 XEventOfInterest decodeXcbEvent(const void* event);
 

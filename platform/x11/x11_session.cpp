@@ -1,5 +1,7 @@
 #include "x11_session.h"
 
+#include <xcb/xcb.h>
+
 #include "xlib_calls.h"
 
 namespace gd::x11 {
@@ -21,8 +23,38 @@ X11Session::X11Session(const X11Connection& c)
       keyActivity_(xlib::displayName(c.display)),
       modifierKeys_(keysHoldingHotkeyModifiers(Keymap::fetch(c.xcb))) {}
 
-bool X11Session::hotkeyModifiersHeld() const {
-    return anyKeyDown(connection_, modifierKeys_);
+X11Session::~X11Session() {
+    ungrabServer();
+}
+
+bool X11Session::hotkeyModifiersHeld() {
+    if (!serverGrabbed_) {
+        xcb_grab_server(connection_);
+        serverGrabbed_ = true;
+    }
+    if (!anyKeyDown(connection_, modifierKeys_))
+        return false;
+    ungrabServer();
+    return true;
+}
+
+void X11Session::sendKeys() {
+    if (injector_.pending()) {
+        // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us
+        // (also after the user let go of its modifiers): our keys would come back to us
+        // instead of reaching the window with the focus. Its press is already on its way.
+        root_.ungrabKeyboard(XCB_CURRENT_TIME);
+        injector_.send();
+    }
+    ungrabServer();
+}
+
+void X11Session::ungrabServer() {
+    if (!serverGrabbed_)
+        return;
+    xcb_ungrab_server(connection_);
+    xcb_flush(connection_);
+    serverGrabbed_ = false;
 }
 
 } // namespace gd::x11

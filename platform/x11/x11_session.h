@@ -14,16 +14,26 @@ namespace gd::x11 {
 class X11Session {
   public:
     explicit X11Session(const X11Connection& connection);
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
 
     RootWindow& root() { return root_; }
     HotkeyGrabs& grabs() { return grabs_; }
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
-    // Shift, Alt or Super is down, on any keyboard.
-    bool hotkeyModifiersHeld() const;
+    // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
+    // sendKeys(), so that no other client can press one between this answer and the keystrokes
+    // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
+    bool hotkeyModifiersHeld();
+    // Sends the keystrokes gathered so far and lets the server go.
+    void sendKeys();
 
   private:
+    void ungrabServer();
+
     xcb_connection_t* connection_;
+    bool serverGrabbed_ = false;
     RootWindow root_;
     HotkeyGrabs grabs_;
     XTestInjector injector_;

@@ -25,8 +25,9 @@ bool hasXTest(void* display) {
     return XTestQueryExtension(asDisplay(display), &eventBase, &errorBase, &major, &minor);
 }
 
-void fakeKeyEvent(void* display, unsigned keycode, bool press) {
-    XTestFakeKeyEvent(asDisplay(display), keycode, press ? True : False, CurrentTime);
+void fakeKeyEvents(void* display, std::span<const std::pair<std::uint8_t, bool>> events) {
+    for (const auto& [keycode, press] : events)
+        XTestFakeKeyEvent(asDisplay(display), keycode, press ? True : False, CurrentTime);
     XFlush(asDisplay(display));
 }
 

@@ -2,7 +2,9 @@
 // The few Xlib calls the front end makes, behind plain types: Xlib's headers define macros
 // (None, Bool, Status, KeyPress ...) that clash with Qt, so they stay in xlib_calls.cpp.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace gd::x11::xlib {
 
@@ -10,7 +12,7 @@ std::uint32_t defaultRootWindow(void* display);
 std::string displayName(void* display);
 
 bool hasXTest(void* display);
-// One XTest key event, sent at once.
-void fakeKeyEvent(void* display, unsigned keycode, bool press);
+// XTest key events (keycode, pressed), in order, sent at once in one write.
+void fakeKeyEvents(void* display, std::span<const std::pair<std::uint8_t, bool>> events);
 
 } // namespace gd::x11::xlib

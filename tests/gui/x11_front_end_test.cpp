@@ -1,10 +1,14 @@
 // The X11 front end's own translations, under the offscreen platform: tray clicks, delivery
-// timing from the environment, and a host that stays out of the way without an X server.
+// timing from the environment, a host that stays out of the way without an X server, and what
+// a delivery leaves on the clipboard.
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 #include "delivery_settings.h"
 #include "keypad_host.h"
+#include "transient_text.h"
 #include "tray_icon.h"
 
 using namespace gd;
@@ -91,6 +95,24 @@ class X11FrontEndTest : public QObject {
         QCOMPARE(staging->text(), QStringLiteral("ğ"));
         QCOMPARE(clicked, 0);
         host.stop();
+    }
+
+    void eachDeliveryLeavesItsTextMarkedTransientEvenWhenEmpty() {
+        QWidget window;
+        auto* staging = new QLineEdit(&window);
+        KeypadHost host(window, *staging, harfpadHotkeyTable(), [](int) {},
+                        {QStringLiteral("GLYPHDECK"), QIcon(), false});
+        QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+        for (const QString& text : {QStringLiteral("ğ"), QString(), QStringLiteral("ß&ẞ")}) {
+            host.deliver(text);
+            QTRY_VERIFY(host.delivery().idle());
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            QVERIFY(data);
+            QVERIFY(data->hasText());
+            QCOMPARE(data->text(), text);
+            QCOMPARE(data->data(QStringLiteral("text/plain;charset=utf-8")), text.toUtf8());
+            QCOMPARE(data->data(QString::fromLatin1(kTransientHintFormat)), QByteArray("secret"));
+        }
     }
 };
 
