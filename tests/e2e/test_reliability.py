@@ -27,24 +27,35 @@ def figure(text):
 
 class FastTypingTests(KeypadTest):
     def test_a_burst_of_alternating_hotkeys_arrives_complete_and_in_order(self):
-        keypad = self.start_harfpad()
+        harfpad = self.start_harfpad()
+        glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
+        for name, keypad, combinations, texts in [
+            ("harfpad", harfpad, ["super+c", "super+s"], ["ç", "ş"]),
+            ("glyphdeck", glyphdeck, ["ctrl+1", "ctrl+shift+1"], GLYPHDECK_KEYS),
+        ]:
+            with self.subTest(program=name):
+                self.burst(name, keypad, combinations, "".join(texts))
+
+    def burst(self, name, keypad, combinations, texts):
+        """BURST presses, cycling through the combinations, into a fresh target."""
         target = self.desk.start_target()
         since = keypad.mark()
         started = time.monotonic()
         # One xdotool for the whole burst, so that its pace is its own and not process starts.
         self.desk.run(["xdotool", "key", "--delay", str(BURST_GAP_MS),
-                       *["super+c", "super+s"] * (BURST // 2)], timeout=60)
+                       *combinations * (BURST // len(combinations))], timeout=60)
         seconds = time.monotonic() - started
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= BURST,
                    what=f"{BURST} fetches of the clipboard")
         arrived = target.finish().decode("utf-8")
+        expected = texts * (BURST // len(texts))
         pressed = keypad.process.count_lines(r" hotkey pressed: ", since)
-        right = sum(1 for got, want in zip(arrived, "çş" * BURST) if got == want)
-        figure(f"burst: {BURST} presses in {seconds:.1f} s ({BURST / seconds:.0f}/s); "
+        right = sum(1 for got, want in zip(arrived, expected) if got == want)
+        figure(f"{name} burst: {BURST} presses in {seconds:.1f} s ({BURST / seconds:.0f}/s); "
                f"keypad saw {pressed}, target got {len(arrived)} characters, "
                f"{right} in place: {right}/{BURST} delivered")
         self.assertEqual(pressed, BURST)
-        self.assertEqual(arrived, "çş" * (BURST // 2))
+        self.assertEqual(arrived, expected)
 
     def test_presses_queued_behind_a_held_super_come_out_in_order(self):
         keypad = self.start_harfpad()
