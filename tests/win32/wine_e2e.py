@@ -400,9 +400,8 @@ def harfpad_check_hotkeys(s):
     type."""
     first = start_harfpad(s)
     code, lines = s.check_hotkeys("harfpad")
-    taken = [line for line in lines if line.endswith(": taken by another program")]
-    if code != 1 or len(lines) != 12 or len(taken) != 12 or lines[0] != taken[0] or \
-            lines[1] != "Win + Shift + C: taken by another program":
+    if code != 1 or lines != [f"{label}: taken by another program"
+                              for label in HARFPAD_COMBINATIONS]:
         raise Failure(f"beside a first instance --check-hotkeys gave {code}: {lines}")
 
     tip = s.tooltip("TR", "ş")
@@ -414,7 +413,7 @@ def harfpad_check_hotkeys(s):
     code, lines = s.check_hotkeys("harfpad")
     if code != 0 or lines != [f"{label}: ok" for label in HARFPAD_COMBINATIONS]:
         raise Failure(f"alone --check-hotkeys gave {code}: {lines}")
-    print(f"--check-hotkeys: exit 1 with 12 reasons beside a first instance, exit 0 alone")
+    print("--check-hotkeys: exit 1 with 12 reasons beside a first instance, exit 0 alone")
 
 
 HARFPAD_COMBINATIONS = [f"Win + {shift}{letter}" for letter in "CGIOUS"
