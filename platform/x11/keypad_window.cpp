@@ -10,13 +10,13 @@ KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
     setWindowTitle(layout.caption);
     setFixedSize(layout.clientSize);
 
-    for (const auto& spec : layout.keys) {
-        auto* button = new QPushButton(spec.caption, this);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.bounds);
-        button->setToolTip(spec.toolTip);
-        button->setAccessibleName(spec.accessibleName);
-        button->setAccessibleDescription(spec.accessibleDescription);
+    for (const auto& key : layout.keys) {
+        auto* button = new QPushButton(key.caption, this);
+        button->setObjectName(key.name);
+        button->setGeometry(key.bounds);
+        button->setToolTip(key.toolTip);
+        button->setAccessibleName(key.accessibleName);
+        button->setAccessibleDescription(key.accessibleDescription);
         QFont font = button->font();
         font.setPointSize(layout.keyPointSize);
         button->setFont(font);
