@@ -11,6 +11,7 @@
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
 #include "keypad_host.h"
+#include "program_icon.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using namespace gd;
 QString shippedDataDir() {
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral(GD_SHIPPED_DATA_FROM_BINDIR)));
-}
-
-QIcon glyphdeckIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/glyphdeck-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 } // namespace
@@ -56,7 +50,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(x11::checkHotkeysOption());
     parser.process(app);
 
-    const QIcon icon = glyphdeckIcon();
+    const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);
 
     x11::GlyphdeckWindow window;

@@ -3,6 +3,7 @@
 #include "harfpad_form.h"
 #include "icu_character_names.h"
 #include "key_description.h"
+#include "program_icon.h"
 
 namespace gd::harfpad {
 namespace {
@@ -37,10 +38,7 @@ x11::KeypadLayout qtLayout() {
 }
 
 QIcon icon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/harfpad-%1.png").arg(size), QSize(size, size));
-    return icon;
+    return x11::programIcon(QStringLiteral("harfpad"));
 }
 
 } // namespace gd::harfpad

@@ -1,0 +1,20 @@
+#include "program_icon.h"
+
+#include <QImageReader>
+#include <QPixmap>
+
+namespace gd::x11 {
+
+QIcon programIcon(const QString& name) {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace gd::x11
