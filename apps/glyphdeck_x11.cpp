@@ -1,16 +1,17 @@
 // glyphdeck on Linux: the configurable keypad window, its menu, its Ctrl and Ctrl+Shift digit
 // hotkeys and its tray icon; the keys' texts come from a language file.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <cstdlib>
 
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
+#include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
 #include "keypad_host.h"
+#include "program_command_line.h"
 #include "program_icon.h"
 
 namespace {
@@ -26,9 +27,12 @@ QString shippedDataDir() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before Qt: the check shows nothing, loads no language file and needs no connection
-    // of Qt's.
-    if (x11::checkHotkeysRequested(argc, argv))
+    // Before Qt: help, version and the check need no display; the check shows nothing,
+    // loads no language file and needs no connection of Qt's.
+    const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    if (commandLine.checkHotkeys)
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
@@ -37,18 +41,6 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Configurable keypad: Ctrl+1 ... Ctrl+8 and Ctrl+Shift+1 ... Ctrl+Shift+8 "
-                       "type the texts of its sixteen keys, read from default.txt."));
-    parser.addHelpOption();
-    const QCommandLineOption verbose(
-        QStringLiteral("verbose"),
-        QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
-    parser.addOption(verbose);
-    parser.addOption(x11::checkHotkeysOption());
-    parser.process(app);
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);
@@ -63,7 +55,7 @@ int main(int argc, char* argv[]) {
     };
     x11::KeypadHost host(window, *window.staging(), glyphdeck::hotkeyTable(),
                          [&](int number) { clickKey(host, number); },
-                         {title, icon, parser.isSet(verbose)});
+                         {title, icon, commandLine.verbose});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { clickKey(host, number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,

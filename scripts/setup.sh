@@ -18,6 +18,9 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # benchmarks
   python3-matplotlib
+  # releases (scripts/package.sh) and their tests: the Debian package, the Windows zips and
+  # installer, and the checks of .desktop entries and AppStream metainfo
+  dpkg-dev nsis zip unzip desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,133 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <array>
+
+namespace gd {
+namespace {
+
+struct OptionHelp {
+    std::string_view names;
+    std::string_view description;
+};
+
+constexpr std::array kOptions{
+    OptionHelp{"-h, --help", "Show this help and exit."},
+    OptionHelp{"--version", "Print the program's name and version and exit."},
+    OptionHelp{"--verbose", "Print timestamped hotkey and delivery events on standard error."},
+    OptionHelp{"--check-hotkeys",
+               "Print whether each hotkey is available on this desktop, or why not, and exit: 0 "
+               "when all are, 1 otherwise. Shows no window."},
+};
+
+constexpr std::size_t kDescriptionColumn = 20;
+constexpr std::size_t kLineWidth = 79;
+
+// Appends `text` word-wrapped into the columns from `indent` to kLineWidth; the first line
+// continues where `out` stands.
+void appendWrapped(std::string& out, std::string_view text, std::size_t indent) {
+    std::size_t column = indent;
+    bool lineStart = true;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!lineStart && column + 1 + word.size() > kLineWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
+    }
+    out += '\n';
+}
+
+std::string helpText(const ProgramDescription& program) {
+    std::string text = "Usage: " + std::string(program.name) + " [options]\n";
+    appendWrapped(text, program.summary, 0);
+    text += "\nOptions:\n";
+    for (const OptionHelp& option : kOptions) {
+        std::string names = "  " + std::string(option.names);
+        names.resize(std::max(names.size() + 2, kDescriptionColumn), ' ');
+        text += names;
+        appendWrapped(text, option.description, kDescriptionColumn);
+    }
+    return text;
+}
+
+CommandLine finished(int status, std::string message, bool isError) {
+    CommandLine result;
+    result.exitStatus = status;
+    result.message = std::move(message);
+    result.messageIsError = isError;
+    return result;
+}
+
+CommandLine rejected(const ProgramDescription& program, const std::string& problem) {
+    const std::string name(program.name);
+    return finished(
+        2, name + ": " + problem + "\nTry '" + name + " --help' for more information.\n", true);
+}
+
+const ToolkitOption* findToolkitOption(std::span<const ToolkitOption> options,
+                                       std::string_view argument) {
+    if (argument.starts_with("--"))
+        argument.remove_prefix(2);
+    else if (argument.starts_with("-"))
+        argument.remove_prefix(1);
+    else
+        return nullptr;
+    const auto it = std::find_if(options.begin(), options.end(),
+                                 [&](const ToolkitOption& o) { return o.name == argument; });
+    return it == options.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+std::string_view projectVersion() {
+    return GD_PROJECT_VERSION;
+}
+
+CommandLine readCommandLine(const ProgramDescription& program,
+                            std::span<const std::string_view> arguments,
+                            std::span<const ToolkitOption> toolkitOptions) {
+    CommandLine result;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const std::string quoted = "'" + std::string(argument) + "'";
+        if (optionsEnded || !argument.starts_with("-") || argument == "-")
+            return rejected(program, "unexpected argument " + quoted);
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            return finished(0, helpText(program), false);
+        } else if (argument == "--version") {
+            return finished(
+                0, std::string(program.name) + " " + std::string(projectVersion()) + "\n", false);
+        } else if (argument == "--verbose") {
+            result.verbose = true;
+        } else if (argument == "--check-hotkeys") {
+            result.checkHotkeys = true;
+        } else if (const ToolkitOption* toolkit = findToolkitOption(toolkitOptions, argument)) {
+            if (toolkit->takesValue && ++i == arguments.size())
+                return rejected(program, "option " + quoted + " needs a value");
+        } else {
+            const std::string_view name = argument.substr(0, argument.find('='));
+            const bool known = name == "--help" || name == "--version" || name == "--verbose" ||
+                               name == "--check-hotkeys";
+            return rejected(program, known ? "option '" + std::string(name) + "' takes no value"
+                                           : "unknown option " + quoted);
+        }
+    }
+    return result;
+}
+
+} // namespace gd
