@@ -12,6 +12,7 @@ installer: scripts/package-windows.sh makes the zips and the installers. The x86
 per user with glyphdeck set to start with Windows; the installed glyphdeck, started from an
 empty folder, shows the Turkish set and types its first key; the silent uninstaller then removes
 every file and registry entry it made, and leaves a file the user put into the folder alone.
+The same once more per machine, with harfpad set to start.
 """
 import os
 import subprocess
@@ -127,26 +128,22 @@ def installed_glyphdeck_types_turkish(s, folder, windows_folder):
     s.close("GDC", process)
 
 
-def installer(s):
-    dist = s.work / "dist"
-    made = subprocess.run([str(ROOT / "scripts/package-windows.sh"), str(dist), "x86", "x64"],
-                          capture_output=True, text=True, timeout=600)
-    expect(made.returncode == 0, f"package-windows.sh: {made.stdout}\n{made.stderr}")
-    check_zips(dist)
-    expect((dist / f"glyphdeck-{VERSION}-setup.exe").is_file(), "no 32-bit installer")
-
+def install_and_remove(s, setup, mode, autostart, folder_end, hive, run_glyphdeck):
+    """Installs silently in `mode` with one program set to start with Windows, checks what
+    arrived (files by name, Start Menu, registry in `hive`), optionally runs glyphdeck, then
+    uninstalls silently and checks that only a file of the user's is left."""
     prefix = Path(s.env["WINEPREFIX"])
+    uninstall_key = UNINSTALL_KEY.replace("HKCU", hive)
+    run_key = RUN_KEY.replace("HKCU", hive)
     before = snapshot(prefix)
-    setup = dist / f"glyphdeck-{VERSION}-windows-x64-setup.exe"
-    result = run_wine(s, [str(setup), "/S", "/CurrentUser", "/AutostartGlyphdeck"], timeout=300)
-    expect(result.returncode == 0, f"setup /S: {result.returncode} {result.stderr!r}")
+    result = run_wine(s, [str(setup), "/S", f"/{mode}", f"/Autostart{autostart}"], timeout=300)
+    expect(result.returncode == 0, f"setup /S /{mode}: {result.returncode} {result.stderr!r}")
 
     added = snapshot(prefix) - before
     programs = [Path(f) for f in added if f.endswith("glyphdeck.exe")]
     expect(len(programs) == 1, f"installed files: {sorted(added)}")
     folder_rel = programs[0].parent
-    expect(folder_rel.parts[-3:] == ("Local", "Programs", "Glyphdeck"),
-           f"installed per user into {folder_rel}")
+    expect(folder_rel.parts[-len(folder_end):] == folder_end, f"{mode}: installed into {folder_rel}")
     expected = {str(folder_rel / f) for f in ("glyphdeck.exe", "harfpad.exe", "default.txt",
                                               "README.txt", "uninstall.exe")}
     expected |= {str(folder_rel / "languages" / p.name)
@@ -158,26 +155,42 @@ def installer(s):
 
     folder = prefix / "drive_c" / folder_rel
     windows_folder = "C:\\" + str(folder_rel).replace("/", "\\")
-    expect(reg_value(s, RUN_KEY, "Glyphdeck") == f'"{windows_folder}\\glyphdeck.exe"',
-           f"start with Windows: {reg_value(s, RUN_KEY, 'Glyphdeck')!r}")
-    expect(reg_value(s, RUN_KEY, "Harfpad") is None, "harfpad was not asked to start")
-    expect(reg_value(s, UNINSTALL_KEY, "DisplayVersion") == VERSION, "the uninstall entry")
+    other = "Harfpad" if autostart == "Glyphdeck" else "Glyphdeck"
+    expect(reg_value(s, run_key, autostart) == f'"{windows_folder}\\{autostart.lower()}.exe"',
+           f"start with Windows: {reg_value(s, run_key, autostart)!r}")
+    expect(reg_value(s, run_key, other) is None, f"{other} was not asked to start")
+    expect(reg_value(s, uninstall_key, "DisplayVersion") == VERSION, "the uninstall entry")
 
-    installed_glyphdeck_types_turkish(s, folder, windows_folder)
+    if run_glyphdeck:
+        installed_glyphdeck_types_turkish(s, folder, windows_folder)
 
     mine = folder / "my-own-set.txt"
     mine.write_bytes(b"Mine\r\n\xc3\xa6\r\n")
     # The uninstaller copies itself to the temporary folder and goes on from there.
-    result = run_wine(s, [str(folder / "uninstall.exe"), "/S", "/CurrentUser"], timeout=300)
+    result = run_wine(s, [str(folder / "uninstall.exe"), "/S", f"/{mode}"], timeout=300)
     expect(result.returncode == 0, f"uninstall /S: {result.returncode}")
     remaining = {str(folder_rel / "my-own-set.txt")}
     s.wait_until(lambda: snapshot(prefix) - before == remaining,
                  f"only the user's file left: {sorted(snapshot(prefix) - before)}", timeout=120)
     expect(before - snapshot(prefix) == set(), "the uninstaller removed a file it had not made")
-    for key, name in ((RUN_KEY, "Glyphdeck"), (UNINSTALL_KEY, "DisplayName")):
+    for key, name in ((run_key, autostart), (uninstall_key, "DisplayName")):
         expect(reg_value(s, key, name) is None, f"{key} {name} left behind")
     mine.unlink()
     folder.rmdir()
+
+
+def installer(s):
+    dist = s.work / "dist"
+    made = subprocess.run([str(ROOT / "scripts/package-windows.sh"), str(dist), "x86", "x64"],
+                          capture_output=True, text=True, timeout=600)
+    expect(made.returncode == 0, f"package-windows.sh: {made.stdout}\n{made.stderr}")
+    check_zips(dist)
+    expect((dist / f"glyphdeck-{VERSION}-setup.exe").is_file(), "no 32-bit installer")
+    setup = dist / f"glyphdeck-{VERSION}-windows-x64-setup.exe"
+    install_and_remove(s, setup, "CurrentUser", "Glyphdeck", ("Local", "Programs", "Glyphdeck"),
+                       "HKCU", run_glyphdeck=True)
+    install_and_remove(s, setup, "AllUsers", "Harfpad", ("Program Files", "Glyphdeck"), "HKLM",
+                       run_glyphdeck=False)
 
 
 CASES = {"command_line": command_line, "installer": installer}
