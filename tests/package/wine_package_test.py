@@ -143,7 +143,8 @@ def install_and_remove(s, setup, mode, autostart, folder_end, hive, run_glyphdec
     programs = [Path(f) for f in added if f.endswith("glyphdeck.exe")]
     expect(len(programs) == 1, f"installed files: {sorted(added)}")
     folder_rel = programs[0].parent
-    expect(folder_rel.parts[-len(folder_end):] == folder_end, f"{mode}: installed into {folder_rel}")
+    expect(folder_rel.parts[-len(folder_end):] == folder_end,
+           f"{mode}: installed into {folder_rel}")
     expected = {str(folder_rel / f) for f in ("glyphdeck.exe", "harfpad.exe", "default.txt",
                                               "README.txt", "uninstall.exe")}
     expected |= {str(folder_rel / "languages" / p.name)
