@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace gd {
 namespace {
@@ -22,6 +23,14 @@ constexpr std::array kOptions{
 
 constexpr std::size_t kDescriptionColumn = 20;
 constexpr std::size_t kLineWidth = 79;
+
+// Joins by appending: GCC 12 warns wrongly (-Wrestrict) of "literal" + std::string.
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
 
 // Appends `text` word-wrapped into the columns from `indent` to kLineWidth; the first line
 // continues where `out` stands.
@@ -50,11 +59,11 @@ void appendWrapped(std::string& out, std::string_view text, std::size_t indent) 
 }
 
 std::string helpText(const ProgramDescription& program) {
-    std::string text = "Usage: " + std::string(program.name) + " [options]\n";
+    std::string text = concat({"Usage: ", program.name, " [options]\n"});
     appendWrapped(text, program.summary, 0);
     text += "\nOptions:\n";
     for (const OptionHelp& option : kOptions) {
-        std::string names = "  " + std::string(option.names);
+        std::string names = concat({"  ", option.names});
         names.resize(std::max(names.size() + 2, kDescriptionColumn), ' ');
         text += names;
         appendWrapped(text, option.description, kDescriptionColumn);
@@ -70,10 +79,11 @@ CommandLine finished(int status, std::string message, bool isError) {
     return result;
 }
 
-CommandLine rejected(const ProgramDescription& program, const std::string& problem) {
-    const std::string name(program.name);
-    return finished(
-        2, name + ": " + problem + "\nTry '" + name + " --help' for more information.\n", true);
+CommandLine rejected(const ProgramDescription& program, std::string_view problem) {
+    return finished(2,
+                    concat({program.name, ": ", problem, "\nTry '", program.name,
+                            " --help' for more information.\n"}),
+                    true);
 }
 
 const ToolkitOption* findToolkitOption(std::span<const ToolkitOption> options,
@@ -102,29 +112,28 @@ CommandLine readCommandLine(const ProgramDescription& program,
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        const std::string quoted = "'" + std::string(argument) + "'";
+        const std::string quoted = concat({"'", argument, "'"});
         if (optionsEnded || !argument.starts_with("-") || argument == "-")
-            return rejected(program, "unexpected argument " + quoted);
+            return rejected(program, concat({"unexpected argument ", quoted}));
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             return finished(0, helpText(program), false);
         } else if (argument == "--version") {
-            return finished(
-                0, std::string(program.name) + " " + std::string(projectVersion()) + "\n", false);
+            return finished(0, concat({program.name, " ", projectVersion(), "\n"}), false);
         } else if (argument == "--verbose") {
             result.verbose = true;
         } else if (argument == "--check-hotkeys") {
             result.checkHotkeys = true;
         } else if (const ToolkitOption* toolkit = findToolkitOption(toolkitOptions, argument)) {
             if (toolkit->takesValue && ++i == arguments.size())
-                return rejected(program, "option " + quoted + " needs a value");
+                return rejected(program, concat({"option ", quoted, " needs a value"}));
         } else {
             const std::string_view name = argument.substr(0, argument.find('='));
             const bool known = name == "--help" || name == "--version" || name == "--verbose" ||
                                name == "--check-hotkeys";
-            return rejected(program, known ? "option '" + std::string(name) + "' takes no value"
-                                           : "unknown option " + quoted);
+            return rejected(program, known ? concat({"option '", name, "' takes no value"})
+                                           : concat({"unknown option ", quoted}));
         }
     }
     return result;
