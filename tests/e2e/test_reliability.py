@@ -26,6 +26,8 @@ def figure(text):
 
 
 class FastTypingTests(KeypadTest):
+    AUTOREPEAT_DELAY_MS = 660  # the server's usual delay: held keys here are meant to repeat
+
     def test_a_burst_of_alternating_hotkeys_arrives_complete_and_in_order(self):
         harfpad = self.start_harfpad()
         glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
@@ -63,7 +65,7 @@ class FastTypingTests(KeypadTest):
         since = keypad.mark()
         self.desk.xdotool("keydown", "super")
         self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Win \+ U$", since)
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
         self.desk.xdotool("keyup", "super")
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= 4,
                    what="four fetches of the clipboard")
@@ -76,7 +78,7 @@ class FastTypingTests(KeypadTest):
         # Xvfb repeats a key held through XTest as it does a real one (660 ms, then 25/s).
         self.desk.hold_keys("super+s", REPEAT_HOLD)
         keypad.process.wait_for_line(r" pasted$", since)
-        pressed = keypad.process.count_lines(r" hotkey pressed: Win \+ S$", since)
+        pressed = keypad.process.count_lines(r" hotkey pressed: Super \+ S$", since)
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= pressed,
                    what=f"{pressed} fetches of the clipboard")
         arrived = target.finish().decode("utf-8")
@@ -149,7 +151,7 @@ class NegativeControlTests(KeypadTest):
         since = keypad.mark()
         self.desk.xdotool("keydown", "super")
         self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Win \+ U$", since)
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
         self.desk.xdotool("keyup", "super")
         wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                    what="four pastes")
