@@ -108,6 +108,24 @@ class FaultTests(KeypadTest):
         self.assertEqual(self.type_into_new_target([(keypad, "super+g")]), "ğ".encode())
         self.assertTrue(keypad.process.running())
 
+    def test_queued_deliveries_never_spill_into_a_window_the_user_switched_to(self):
+        # A long wait for the fetch keeps the presses queued while the user switches.
+        keypad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "3000"})
+        # A window that ignores Ctrl+V: a message with nothing to paste into.
+        deaf = self.desk.spawn("zenity", ["zenity", "--info", "--title=Deaf", "--text=Deaf"])
+        self.desk.activate(self.desk.find_window(pid=deaf.pid, name="^Deaf$"))
+        since = keypad.mark()
+        self.desk.xdotool("key", "--delay", "40", *["super+c"] * 10)
+        keypad.process.wait_for_line(r" pasted$", since)
+
+        target = self.desk.start_target()  # the user clicks into another window
+        wait_until(lambda: keypad.process.count_lines(r" (pasted|dropped: .*)$", since) == 10,
+                   what="every press to be pasted or dropped")
+        dropped = keypad.process.count_lines(r" dropped: its window is no longer active$", since)
+        figure(f"ten presses into a message, then a switch: {dropped} dropped")
+        self.assertGreater(dropped, 0)
+        self.assertEqual(target.finish(), b"")
+
     def test_a_keypad_killed_outright_leaves_every_hotkey_to_a_new_instance(self):
         first = self.start_harfpad()
         self.assertEqual(self.probe("harfpad"), ["taken by another program"] * 12)
