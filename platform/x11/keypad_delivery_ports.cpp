@@ -44,8 +44,9 @@ void KeypadDeliveryPorts::selectAllStaging() {
 }
 
 void KeypadDeliveryPorts::copyStaging() {
-    if (session_)
-        session_->sendKeys(); // an earlier paste goes out before the clipboard changes
+    // An earlier paste goes out before the clipboard changes.
+    if (session_ && !session_->sendKeys())
+        trace_("not sent: no key of this keyboard carries it");
     fetched_ = false;
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.

@@ -97,7 +97,9 @@ void KeypadHost::advance() {
 void KeypadHost::settle() {
     if (!session_)
         return;
-    session_->sendKeys(); // before anything that talks to the server on another connection
+    // Before anything that talks to the server on another connection.
+    if (!session_->sendKeys())
+        trace_("not sent: no key of this keyboard carries it");
     if (delivery_.idle())
         session_->keyActivity().setArmed(false);
 }
@@ -111,6 +113,15 @@ bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
 bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
+    if (const auto moved = session_->followMappingChange(message)) {
+        trace_("keyboard mapping read");
+        for (const auto& [id, status] : *moved)
+            for (std::size_t i = 0; i < hotkeys_.table().size(); ++i)
+                if (hotkeys_.identifier(i) == id)
+                    trace_("hotkey " + describeCombination(hotkeys_.table()[i]) + ": " +
+                           (status.held ? std::string("held") : status.reason));
+        return false;
+    }
     const auto event = decodeXcbEvent(message);
     if (const auto* press = std::get_if<KeyPressOnRoot>(&event))
         return hotkeyPressed(*press);
