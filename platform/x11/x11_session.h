@@ -40,8 +40,6 @@ class X11Session {
     // that now carry their letters and digits, and refreshes the keys the injector and the
     // modifier wait use. Gives the combinations that moved, nullopt for any other event.
     std::optional<MovedHotkeys> followMappingChange(const void* xcbEvent);
-    // No key of any group can send Ctrl+V's V: nothing can be pasted.
-    bool pasteKeyMissing() const { return keymap_.placeOf(XK_v_).keycode == 0; }
 
   private:
     void ungrabServer();

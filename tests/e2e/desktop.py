@@ -395,6 +395,7 @@ class Desktop:
                                                ctypes.c_ulong]
             x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
             x11.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+            x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
             x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
             self._display_handle = (x11, xtst, handle)
         return self._display_handle
@@ -411,6 +412,12 @@ class Desktop:
         order += [c for c in keycodes if c in release_last]
         for code in order:
             xtst.XTestFakeKeyEvent(handle, code, 0, 0)
+        x11.XSync(handle, 0)
+
+    def stop_auto_repeat(self):
+        """No key repeats while held, however late a slow machine lets go of it."""
+        x11, _, handle = self._xlib()
+        x11.XAutoRepeatOff(handle)
         x11.XSync(handle, 0)
 
     def lock_group(self, group):

@@ -30,6 +30,12 @@ AZERTY_DIGIT_ROW = ["ampersand", "eacute", "quotedbl", "apostrophe", "parenleft"
 
 
 class LayoutTest(KeypadTest):
+    def setUp(self):
+        super().setUp()
+        # These tests are about which key a hotkey is on, not about holding it: a repeat of a
+        # key held too long on a loaded machine would type its text twice.
+        self.desk.stop_auto_repeat()
+
     def set_layout(self, *args):
         self.desk.run(["setxkbmap", *args])
 
