@@ -58,24 +58,20 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    const auto clickKey = [&window](x11::KeypadHost& host, int number) {
-        host.deliver(QString::fromStdU16String(window.keyCaption(number)));
-    };
-    x11::KeypadHost host(window, *window.staging(), glyphdeck::hotkeyTable(),
-                         [&](int number) { clickKey(host, number); },
+    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
                          {title, icon, parser.isSet(verbose)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
-                     [&](int number) { clickKey(host, number); });
+                     [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
-                     [&](glyphdeck::MenuCommand command) { keypad.run(command); });
+                     [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
     host.start();
-    keypad.useRegisteredHotkeys(host.hotkeys());
+    keypad.UseRegisteredHotkeys(host.hotkeys());
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
         glyphdeck::xdgConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    keypad.loadDefaultLangFile(
+    keypad.LoadDefaultLangFile(
         glyphdeck::defaultLangFileCandidates({programDir, configDir, shipped.toStdU16String()}));
 
     window.moveToDesignedPosition();

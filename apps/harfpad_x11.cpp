@@ -33,14 +33,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    const auto clickKey = [&window](gd::x11::KeypadHost& host, int number) {
-        host.deliver(window.key(number)->text());
-    };
-    gd::x11::KeypadHost host(window, *window.staging(), gd::harfpad::hotkeyTable(),
-                             [&](int number) { clickKey(host, number); },
+    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
                              {title, icon, parser.isSet(verbose)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
-                     [&](int number) { clickKey(host, number); });
+                     [&](int number) { host.session().click(number); });
 
     host.start();
     window.show();

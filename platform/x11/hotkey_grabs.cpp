@@ -50,7 +50,7 @@ std::uint16_t HotkeyGrabs::maskOf(HotkeyModifiers modifiers) const {
     return mask;
 }
 
-HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
+HotkeyStatus HotkeyGrabs::registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
     grabs_.push_back({id, modifiers, key});
     return grab(grabs_.back());
 }
@@ -85,7 +85,7 @@ HotkeyStatus HotkeyGrabs::grab(Grab& g) {
     return {false, "refused by the X server (error " + std::to_string(failure) + ")"};
 }
 
-void HotkeyGrabs::UnregisterHotKey(HotkeyId id) {
+void HotkeyGrabs::unregisterHotkey(HotkeyId id) {
     for (auto it = grabs_.begin(); it != grabs_.end();) {
         if (it->id == id) {
             ungrab(*it);

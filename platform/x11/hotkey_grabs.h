@@ -26,8 +26,8 @@ class HotkeyGrabs final : public HotkeyRegistrar {
 
     // All lock variants are grabbed or none: a combination partly held by another client is
     // given back and reported as taken.
-    HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
-    void UnregisterHotKey(HotkeyId id) override;
+    HotkeyStatus registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
+    void unregisterHotkey(HotkeyId id) override;
 
     // Moves every registered combination to where the new mapping puts its key and modifiers;
     // gives the new status of each one that had to move.

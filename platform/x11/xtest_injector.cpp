@@ -7,13 +7,13 @@ namespace gd::x11 {
 XTestInjector::XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap)
     : connection_(connection), display_(display), keymap_(keymap) {}
 
-std::uint32_t XTestInjector::MapVirtualKey(VirtualKey code) {
+std::uint32_t XTestInjector::scanCodeOf(VirtualKey code) {
     if (!group_)
         group_ = keymap_.currentGroup(connection_).value_or(keymap_.group());
     return keymap_.placeOf(keysymForVirtualKey(code), *group_).keycode;
 }
 
-void XTestInjector::KeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {
+void XTestInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {
     if (keycode == 0)
         spoiled_ = true;
     else

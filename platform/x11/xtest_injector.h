@@ -20,10 +20,10 @@ class XTestInjector final : public KeyInjector {
     // owner as the mapping changes.
     XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap);
 
-    std::uint32_t MapVirtualKey(VirtualKey code) override;
+    std::uint32_t scanCodeOf(VirtualKey code) override;
     // The extended-key flag has no meaning on X11. Keycode 0 (no such key) spoils the events
     // gathered with it: none of them is sent.
-    void KeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
 
     bool pending() const { return !pending_.empty() || spoiled_; }
     // Sends what was gathered, in order, in one write; false when it was not sent because one
