@@ -10,8 +10,11 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
+#include "keypad_delivery.h"
 #include "keypad_host.h"
 #include "program_icon.h"
+#include "running_instance.h"
+#include "timing_overrides.h"
 
 namespace {
 
@@ -23,6 +26,18 @@ QString shippedDataDir() {
                                .filePath(QStringLiteral(GD_SHIPPED_DATA_FROM_BINDIR)));
 }
 
+// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
+std::unique_ptr<wayland::KeypadDelivery> openWaylandDelivery(QWidget& window, bool verbose) {
+    static const x11::Trace trace(verbose);
+    std::string whyNot;
+    auto delivery = wayland::KeypadDelivery::open(
+        [&window] { return window.isActiveWindow(); }, [](std::string_view s) { trace(s); },
+        withTimingOverrides({}, [](const char* name) { return std::getenv(name); }), whyNot);
+    if (!delivery)
+        trace("wayland: " + whyNot);
+    return delivery;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -30,6 +45,8 @@ int main(int argc, char* argv[]) {
     // of Qt's.
     if (x11::checkHotkeysRequested(argc, argv))
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
+        return *status;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
@@ -48,7 +65,16 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
     parser.addOption(verbose);
     parser.addOption(x11::checkHotkeysOption());
+    parser.addOption({QStringLiteral("press"),
+                      QStringLiteral("Type key N's text through the running keypad, and exit."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("print-bindings"),
+                      QStringLiteral("Print the lines for sway's configuration that make the "
+                                     "hotkeys run --press."),
+                      QStringLiteral("sway")});
     parser.process(app);
+    if (instance::showRunningInstance("glyphdeck"))
+        return 0;
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);
@@ -58,8 +84,12 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    const auto clickKey = [&window](x11::KeypadHost& host, int number) {
-        host.deliver(QString::fromStdU16String(window.keyCaption(number)));
+    const auto wayland = openWaylandDelivery(window, parser.isSet(verbose));
+    const auto clickKey = [&](x11::KeypadHost& host, int number) {
+        if (wayland)
+            wayland->deliver(window.keyCaption(number));
+        else
+            host.deliver(QString::fromStdU16String(window.keyCaption(number)));
     };
     x11::KeypadHost host(window, *window.staging(), glyphdeck::hotkeyTable(),
                          [&](int number) { clickKey(host, number); },
@@ -69,6 +99,15 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
                      [&](glyphdeck::MenuCommand command) { keypad.run(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
+
+    const auto service = instance::serve(
+        "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
+        [&](int number) { clickKey(host, number); },
+        [&window] {
+            window.show();
+            window.raise();
+        },
+        [&host](const QString& line) { host.trace()(line.toStdString()); });
 
     host.start();
     keypad.useRegisteredHotkeys(host.hotkeys());

@@ -1,16 +1,39 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdlib>
 
 #include "harfpad_form.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
+#include "keypad_delivery.h"
 #include "keypad_host.h"
+#include "running_instance.h"
+#include "timing_overrides.h"
+
+namespace {
+
+// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
+std::unique_ptr<gd::wayland::KeypadDelivery> openWaylandDelivery(QWidget& window, bool verbose) {
+    static const gd::x11::Trace trace(verbose);
+    std::string whyNot;
+    auto delivery = gd::wayland::KeypadDelivery::open(
+        [&window] { return window.isActiveWindow(); }, [](std::string_view s) { trace(s); },
+        gd::withTimingOverrides({}, [](const char* name) { return std::getenv(name); }), whyNot);
+    if (!delivery)
+        trace("wayland: " + whyNot);
+    return delivery;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Before Qt: the check shows nothing and needs no connection of Qt's.
     if (gd::x11::checkHotkeysRequested(argc, argv))
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
+    if (auto status =
+            gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
+        return *status;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
@@ -27,20 +50,42 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
     parser.addOption(verbose);
     parser.addOption(gd::x11::checkHotkeysOption());
+    parser.addOption({QStringLiteral("press"),
+                      QStringLiteral("Type key N's letter through the running keypad, and exit."),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("print-bindings"),
+                      QStringLiteral("Print the lines for sway's configuration that make the "
+                                     "hotkeys run --press."),
+                      QStringLiteral("sway")});
     parser.process(app);
+    if (gd::instance::showRunningInstance("harfpad"))
+        return 0;
 
     const QIcon icon = gd::harfpad::icon();
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    const auto clickKey = [&window](gd::x11::KeypadHost& host, int number) {
-        host.deliver(window.key(number)->text());
+    const auto wayland = openWaylandDelivery(window, parser.isSet(verbose));
+    const auto clickKey = [&](gd::x11::KeypadHost& host, int number) {
+        if (wayland)
+            wayland->deliver(window.key(number)->text().toStdU16String());
+        else
+            host.deliver(window.key(number)->text());
     };
     gd::x11::KeypadHost host(window, *window.staging(), gd::harfpad::hotkeyTable(),
                              [&](int number) { clickKey(host, number); },
                              {title, icon, parser.isSet(verbose)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { clickKey(host, number); });
+
+    const auto service = gd::instance::serve(
+        "harfpad", static_cast<int>(gd::harfpad::hotkeyTable().size()),
+        [&](int number) { clickKey(host, number); },
+        [&window] {
+            window.show();
+            window.raise();
+        },
+        [&host](const QString& line) { host.trace()(line.toStdString()); });
 
     host.start();
     window.show();

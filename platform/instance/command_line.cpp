@@ -60,8 +60,9 @@ InstanceCommand parseInstanceCommand(int argc, const char* const* argv, int keyC
     return {};
 }
 
-std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& command) {
-    std::string lines;
+std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& appId,
+                         const std::string& command) {
+    std::string lines = "no_focus [app_id=\"" + appId + "\"]\n";
     for (const HotkeyEntry& entry : table) {
         const std::string key = swayKeyName(entry.key);
         if (key.empty())
@@ -90,7 +91,7 @@ int runInstanceCommand(const InstanceCommand& command, const char* program,
         std::fprintf(err, "%s: %s\n", program, command.message.c_str());
         return 2;
     case Kind::PrintBindings:
-        std::fputs(swayBindings(table, self).c_str(), out);
+        std::fputs(swayBindings(table, program, self).c_str(), out);
         return 0;
     case Kind::Press: {
         const ForwardResult result = forwardPress(QString::fromUtf8(program), command.key);

@@ -20,8 +20,10 @@ struct InstanceCommand {
 // keyCount: the program's keys are 1..keyCount.
 InstanceCommand parseInstanceCommand(int argc, const char* const* argv, int keyCount);
 
-// sway's bindsym lines: each hotkey of table runs `command --press N`.
-std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& command);
+// sway's configuration lines: the program's window never takes the focus when it appears
+// (no_focus, by its Wayland app id), and each hotkey of table runs `command --press N`.
+std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& appId,
+                         const std::string& command);
 
 // Carries out a command other than None; gives the exit status. program is the bus name's
 // last part and the name in messages; self is the path the bindings run.

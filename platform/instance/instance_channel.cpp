@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFileInfo>
 
 namespace gd::instance {
 namespace {
@@ -12,7 +13,26 @@ constexpr const char* kNoSuchKey = "org.glyphdeck.Keypad.Error.NoSuchKey";
 // hotkey's command.
 constexpr int kCallTimeoutMs = 5000;
 
+// The session bus the desktop announces. Without an announced one the bus is left alone:
+// libdbus would otherwise "autolaunch" a daemon of its own for the X display, which outlives
+// us and which a second keypad on another display would share.
+bool sessionBusAnnounced(QString& whyNot) {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    if (!runtime.isEmpty() && QFileInfo::exists(socket)) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).toLocal8Bit());
+        return true;
+    }
+    whyNot = QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+    return false;
+}
+
 ForwardResult call(const QString& program, const QString& method, const QVariantList& args) {
+    QString whyNot;
+    if (!sessionBusAnnounced(whyNot))
+        return {Forwarded::NotRunning, whyNot};
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return {
@@ -39,6 +59,8 @@ QString serviceName(const QString& program) {
 
 std::unique_ptr<KeypadService> KeypadService::claim(const QString& program, Handlers handlers,
                                                     QString& whyNot) {
+    if (!sessionBusAnnounced(whyNot))
+        return nullptr;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         whyNot =

@@ -64,7 +64,8 @@ TEST(InstanceCommandTest, GlyphdeckTakesSixteenKeys) {
 }
 
 TEST(SwayBindingsTest, HarfpadsSuperLetters) {
-    EXPECT_EQ(swayBindings(harfpadHotkeyTable(), "/usr/bin/harfpad"),
+    EXPECT_EQ(swayBindings(harfpadHotkeyTable(), "harfpad", "/usr/bin/harfpad"),
+              "no_focus [app_id=\"harfpad\"]\n"
               "bindsym Mod4+c exec /usr/bin/harfpad --press 1\n"
               "bindsym Mod4+Shift+c exec /usr/bin/harfpad --press 2\n"
               "bindsym Mod4+g exec /usr/bin/harfpad --press 3\n"
@@ -80,17 +81,21 @@ TEST(SwayBindingsTest, HarfpadsSuperLetters) {
 }
 
 TEST(SwayBindingsTest, GlyphdecksCtrlDigits) {
-    const std::string lines = swayBindings(glyphdeckHotkeyTable(), "/opt/gd/glyphdeck");
-    EXPECT_EQ(lines.substr(0, lines.find('\n', lines.find('\n') + 1) + 1),
+    const std::string lines =
+        swayBindings(glyphdeckHotkeyTable(), "glyphdeck", "/opt/gd/glyphdeck");
+    EXPECT_EQ(lines.substr(0, lines.find("--press 3")),
+              "no_focus [app_id=\"glyphdeck\"]\n"
               "bindsym Ctrl+1 exec /opt/gd/glyphdeck --press 1\n"
-              "bindsym Ctrl+Shift+1 exec /opt/gd/glyphdeck --press 2\n");
+              "bindsym Ctrl+Shift+1 exec /opt/gd/glyphdeck --press 2\n"
+              "bindsym Ctrl+2 exec /opt/gd/glyphdeck ");
     EXPECT_NE(lines.find("bindsym Ctrl+Shift+8 exec /opt/gd/glyphdeck --press 16\n"),
               std::string::npos);
 }
 
 TEST(SwayBindingsTest, QuotesAPathTheShellWouldSplit) {
     const HotkeyEntry one[] = {{"Hotkey1", MOD_WIN, 'C', 1}};
-    EXPECT_EQ(swayBindings(one, "/home/a b/it's/harfpad"),
+    EXPECT_EQ(swayBindings(one, "harfpad", "/home/a b/it's/harfpad"),
+              "no_focus [app_id=\"harfpad\"]\n"
               "bindsym Mod4+c exec '/home/a b/it'\\''s/harfpad' --press 1\n");
 }
 

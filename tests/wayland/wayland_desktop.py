@@ -28,6 +28,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GTK_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the GTK bindings
 UNPRIVILEGED_USER = os.environ.get("GD_WAYLAND_USER", "nobody")
 
+# A session bus that the compositor's user reaches too: sway runs a binding's command as that
+# user, and the command talks to a keypad started by the test's user.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 
 def bin_path(name):
     return os.path.join(os.environ.get("GD_BIN_DIR", "build/bin"), name)
@@ -192,6 +209,14 @@ class WaylandDesktop:
             os.chown(runtime, user.pw_uid, user.pw_gid)
             drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
                     "--clear-groups", "--"]
+        bus_socket = os.path.join(self.tmp, "session-bus")
+        bus_config = os.path.join(self.tmp, "session-bus.conf")
+        with open(bus_config, "w") as f:
+            f.write(SESSION_BUS_CONFIG.format(address=f"unix:path={bus_socket}"))
+        self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
+                                                      "--nofork", "--nopidfile"], os.environ))
+        wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
+        os.chmod(bus_socket, 0o777)
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {self.size}\n")
@@ -202,6 +227,7 @@ class WaylandDesktop:
             "HOME": self.tmp,
             "XDG_RUNTIME_DIR": runtime,
             "LANG": "C.UTF-8",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus_socket}",
         }
         compositor_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                               WLR_RENDERER="pixman")
