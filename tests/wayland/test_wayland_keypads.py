@@ -118,7 +118,7 @@ class BindingTests(KeypadTest):
         for line in lines[1:]:
             self.desk.swaymsg(line)
 
-    def test_sway_bindings_type_exact_text_while_the_user_holds_the_modifiers(self):
+    def test_sway_bindings_type_exact_text(self):
         self.start_keypad()
         self.bind()
         expected = ""
@@ -127,6 +127,19 @@ class BindingTests(KeypadTest):
                 self.keys.combination(*chord)
                 expected += text
                 self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_text_arrives_while_super_is_still_held(self):
+        # The paste happens before the user lets go of Super: on sway our keyboard's Ctrl+V
+        # carries its own modifiers, so it is not Super+Ctrl+V.
+        self.start_keypad()
+        self.bind()
+        self.keys.down("Super_L")
+        try:
+            self.keys.tap("c")
+            self.keys.tap("c")
+            self.assertEqual(self.target.wait_text("çç"), "çç")
+        finally:
+            self.keys.up("Super_L")
 
 
 class NegativeControlTests(KeypadTest):
