@@ -38,9 +38,10 @@ void destroyOffer(void*, zwlr_data_control_device_v1*, zwlr_data_control_offer_v
 
 constexpr int kDrainCheckMs = 1;
 // A GTK 3 target takes the text it has read in a later turn of its main loop; a new clipboard
-// offered before then makes it fetch again and paste the new text for the old Ctrl+V (seen in
-// bursts into a GTK field on sway; 30 ms held in every run on a loaded machine, none without).
-constexpr int kTargetSettleMs = 30;
+// offered before then makes it fetch again and paste the new text for the old Ctrl+V. Seen in
+// back-to-back deliveries into a GTK field on sway: without a pause every run swapped or
+// doubled texts; with one, far fewer, though a starved target can still be slower than this.
+constexpr int kTargetSettleMs = 100;
 // A reader that stops reading must not keep us polling: its pipe is closed after this long
 // (what it has not read yet stays readable behind the end of file).
 constexpr int kDrainGiveUpMs = 2000;

@@ -1,5 +1,6 @@
 """Delivery through the Wayland front end on headless sway into a native GTK text field: the
-persistent virtual keyboard's Ctrl+V and the data-control clipboard, exact bytes, in order."""
+persistent virtual keyboard's Ctrl+V and the data-control clipboard, exact bytes, in order.
+Bursts are tested through the keypads' --press (test_wayland_keypads.py)."""
 
 import unittest
 
@@ -34,17 +35,6 @@ class DeliveryTests(DeliveryTest):
                 expected += text
                 self.assertEqual(self.target.wait_text(expected), expected)
         self.assertTrue(self.target.focused())
-
-    def test_burst_arrives_in_order(self):
-        deliverer = self.start_deliverer()
-        burst = TEXTS * 4
-        for text in burst:
-            deliverer.send(text)
-        expected = "".join(burst)
-        self.assertEqual(self.target.wait_text(expected), expected)
-        # Every step of the field's content was a prefix: nothing arrived out of order.
-        for seen in self.target.texts():
-            self.assertTrue(expected.startswith(seen), seen)
 
     def test_held_shift_of_the_users_keyboard_does_not_reach_the_paste(self):
         # The seat sends each keyboard's own modifiers with its keys: our Ctrl+V stays a plain
