@@ -10,11 +10,10 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
-#include "keypad_delivery.h"
+#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
 #include "program_icon.h"
 #include "running_instance.h"
-#include "timing_overrides.h"
 
 namespace {
 
@@ -27,15 +26,19 @@ QString shippedDataDir() {
 }
 
 // Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-std::unique_ptr<wayland::KeypadDelivery> openWaylandDelivery(QWidget& window, bool verbose) {
-    static const x11::Trace trace(verbose);
-    std::string whyNot;
-    auto delivery = wayland::KeypadDelivery::open(
-        [&window] { return window.isActiveWindow(); }, [](std::string_view s) { trace(s); },
-        withTimingOverrides({}, [](const char* name) { return std::getenv(name); }), whyNot);
-    if (!delivery)
-        trace("wayland: " + whyNot);
-    return delivery;
+x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
+    return
+        [&window](std::function<void()> poke,
+                  std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
+            std::string whyNot;
+            auto ports = wayland::KeypadDeliveryPorts::open(
+                {std::move(poke), [&window] { return window.isActiveWindow(); },
+                 [] { QCoreApplication::exit(1); }, trace},
+                whyNot);
+            if (!ports)
+                trace("wayland: " + whyNot);
+            return ports;
+        };
 }
 
 } // namespace
@@ -84,25 +87,17 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    const auto wayland = openWaylandDelivery(window, parser.isSet(verbose));
-    const auto clickKey = [&](x11::KeypadHost& host, int number) {
-        if (wayland)
-            wayland->deliver(window.keyCaption(number));
-        else
-            host.deliver(QString::fromStdU16String(window.keyCaption(number)));
-    };
-    x11::KeypadHost host(window, *window.staging(), glyphdeck::hotkeyTable(),
-                         [&](int number) { clickKey(host, number); },
-                         {title, icon, parser.isSet(verbose)});
+    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
+                         {title, icon, parser.isSet(verbose), waylandPorts(window)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
-                     [&](int number) { clickKey(host, number); });
+                     [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
-                     [&](glyphdeck::MenuCommand command) { keypad.run(command); });
+                     [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
     const auto service = instance::serve(
         "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
-        [&](int number) { clickKey(host, number); },
+        [&host](int number) { host.session().click(number); },
         [&window] {
             window.show();
             window.raise();
@@ -110,11 +105,11 @@ int main(int argc, char* argv[]) {
         [&host](const QString& line) { host.trace()(line.toStdString()); });
 
     host.start();
-    keypad.useRegisteredHotkeys(host.hotkeys());
+    keypad.UseRegisteredHotkeys(host.hotkeys());
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
         glyphdeck::xdgConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    keypad.loadDefaultLangFile(
+    keypad.LoadDefaultLangFile(
         glyphdeck::defaultLangFileCandidates({programDir, configDir, shipped.toStdU16String()}));
 
     window.moveToDesignedPosition();

@@ -1,28 +1,30 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <cstdlib>
 
 #include "harfpad_form.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
-#include "keypad_delivery.h"
+#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
 #include "running_instance.h"
-#include "timing_overrides.h"
 
 namespace {
 
 // Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-std::unique_ptr<gd::wayland::KeypadDelivery> openWaylandDelivery(QWidget& window, bool verbose) {
-    static const gd::x11::Trace trace(verbose);
-    std::string whyNot;
-    auto delivery = gd::wayland::KeypadDelivery::open(
-        [&window] { return window.isActiveWindow(); }, [](std::string_view s) { trace(s); },
-        gd::withTimingOverrides({}, [](const char* name) { return std::getenv(name); }), whyNot);
-    if (!delivery)
-        trace("wayland: " + whyNot);
-    return delivery;
+gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
+    return [&window](
+               std::function<void()> poke,
+               std::function<void(std::string_view)> trace) -> std::unique_ptr<gd::DeliveryPorts> {
+        std::string whyNot;
+        auto ports = gd::wayland::KeypadDeliveryPorts::open(
+            {std::move(poke), [&window] { return window.isActiveWindow(); },
+             [] { QCoreApplication::exit(1); }, trace},
+            whyNot);
+        if (!ports)
+            trace("wayland: " + whyNot);
+        return ports;
+    };
 }
 
 } // namespace
@@ -65,22 +67,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    const auto wayland = openWaylandDelivery(window, parser.isSet(verbose));
-    const auto clickKey = [&](gd::x11::KeypadHost& host, int number) {
-        if (wayland)
-            wayland->deliver(window.key(number)->text().toStdU16String());
-        else
-            host.deliver(window.key(number)->text());
-    };
-    gd::x11::KeypadHost host(window, *window.staging(), gd::harfpad::hotkeyTable(),
-                             [&](int number) { clickKey(host, number); },
-                             {title, icon, parser.isSet(verbose)});
+    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
+                             {title, icon, parser.isSet(verbose), waylandPorts(window)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
-                     [&](int number) { clickKey(host, number); });
+                     [&](int number) { host.session().click(number); });
 
     const auto service = gd::instance::serve(
         "harfpad", static_cast<int>(gd::harfpad::hotkeyTable().size()),
-        [&](int number) { clickKey(host, number); },
+        [&host](int number) { host.session().click(number); },
         [&window] {
             window.show();
             window.raise();

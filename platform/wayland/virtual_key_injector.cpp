@@ -3,7 +3,6 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "virtual_keyboard.h"
-#include "wayland_connection.h"
 
 namespace gd::wayland {
 namespace {
@@ -35,16 +34,16 @@ std::uint32_t keysymFor(VirtualKey code) {
 
 } // namespace
 
-std::uint32_t VirtualKeyInjector::MapVirtualKey(VirtualKey code) {
+std::uint32_t VirtualKeyInjector::scanCodeOf(VirtualKey code) {
     const std::uint32_t keysym = keysymFor(code);
     return keysym ? keyboard_.keycodeFor(keysym) : 0;
 }
 
-void VirtualKeyInjector::KeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {
+void VirtualKeyInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode,
+                                      std::uint32_t flags) {
     if (keycode == 0)
         return;
     keyboard_.key(keycode, (flags & KEYEVENTF_KEYUP) == 0);
-    connection_.flush();
 }
 
 } // namespace gd::wayland

@@ -4,6 +4,7 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "desktop_names.h"
 #include "hotkey_grabs.h"
 #include "hotkey_health.h"
 
@@ -11,14 +12,6 @@ namespace gd::x11 {
 namespace {
 
 constexpr const char* kOptionName = "check-hotkeys";
-
-class NoDisplay final : public HotkeyRegistrar {
-  public:
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
-        return {false, "no X11 display"};
-    }
-    void UnregisterHotKey(HotkeyId) override {}
-};
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
@@ -28,7 +21,7 @@ HotkeyCheck checkOn(xcb_connection_t* connection, int screen, std::span<const Ho
         xcb_screen_next(&roots);
     HotkeyGrabs grabs(connection, roots.data->root);
     CountingIdSource ids;
-    return checkHotkeys(table, ids, grabs, "Super");
+    return checkHotkeys(table, ids, grabs, winKeyName(Desktop::X11));
 }
 
 } // namespace
@@ -51,9 +44,9 @@ int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
     const Connection connection(xcb_connect(nullptr, &screen), &xcb_disconnect);
     HotkeyCheck check;
     if (xcb_connection_has_error(connection.get())) {
-        NoDisplay none;
+        UnavailableRegistrar none("no X11 display");
         CountingIdSource ids;
-        check = checkHotkeys(table, ids, none, "Super");
+        check = checkHotkeys(table, ids, none, winKeyName(Desktop::X11));
     } else {
         check = checkOn(connection.get(), screen, table);
     }

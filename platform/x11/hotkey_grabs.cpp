@@ -34,7 +34,7 @@ std::vector<std::uint16_t> HotkeyGrabs::lockVariants() const {
     return variants;
 }
 
-HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
+HotkeyStatus HotkeyGrabs::registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
     const Keycode keycode = keymap_.keycodeFor(keysymForVirtualKey(key));
     if (keycode == 0)
         return {false, "no such key on this keyboard"};
@@ -72,7 +72,7 @@ HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers,
     return {false, "refused by the X server (error " + std::to_string(failure) + ")"};
 }
 
-void HotkeyGrabs::UnregisterHotKey(HotkeyId id) {
+void HotkeyGrabs::unregisterHotkey(HotkeyId id) {
     for (auto it = grabs_.begin(); it != grabs_.end();) {
         if (it->id == id) {
             ungrab(*it);

@@ -21,8 +21,8 @@ class HotkeyGrabs final : public HotkeyRegistrar {
 
     // All lock variants are grabbed or none: a combination partly held by another client is
     // given back and reported as taken.
-    HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
-    void UnregisterHotKey(HotkeyId id) override;
+    HotkeyStatus registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
+    void unregisterHotkey(HotkeyId id) override;
 
     // The identifier of the held combination that a key press on the root window is.
     std::optional<HotkeyId> match(Keycode keycode, std::uint16_t state) const;

@@ -19,9 +19,9 @@ class XTestInjector final : public KeyInjector {
     // display: the Xlib Display that shares the xcb connection.
     XTestInjector(xcb_connection_t* connection, void* display);
 
-    std::uint32_t MapVirtualKey(VirtualKey code) override;
+    std::uint32_t scanCodeOf(VirtualKey code) override;
     // The extended-key flag has no meaning on X11; keycode 0 (no such key) sends nothing.
-    void KeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
 
     bool pending() const { return !pending_.empty(); }
     // Sends what was gathered, in order, in one write.

@@ -175,9 +175,13 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24"):
+    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000):
+        """A key held through XTest repeats as a real one does; on a loaded machine the key-up
+        of a short press may come after the server's usual 660 ms and press the hotkey again,
+        so the delay is long unless a test is about auto-repeat."""
         self.tray = tray
         self.size = size
+        self.autorepeat_delay_ms = autorepeat_delay_ms
         self.processes = []
         self.runtime_dir = None
         self.display = None
@@ -200,7 +204,7 @@ class Desktop:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
-             "-screen", "0", self.size],
+             "-ardelay", str(self.autorepeat_delay_ms), "-screen", "0", self.size],
             pass_fds=(write_fd,),
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,
@@ -370,10 +374,10 @@ class Desktop:
 
     def hold_keys(self, combination, seconds):
         """Presses the keys of combination in order, holds them, releases them in reverse."""
-        keys = combination.split("+")
-        self.xdotool("keydown", *keys)
-        time.sleep(seconds)
-        self.xdotool("keyup", *reversed(keys))
+        reverse = "+".join(reversed(combination.split("+")))
+        # One xdotool for the whole hold: a second one started on a loaded machine may come
+        # later than the server's auto-repeat delay, which would press the hotkey again.
+        self.xdotool("keydown", combination, "sleep", str(seconds), "keyup", reverse)
 
     def click(self, window, x, y, button=1):
         """Clicks at (x, y) inside the window, as a person with a mouse would."""

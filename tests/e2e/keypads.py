@@ -29,8 +29,10 @@ def working_directory(path):
 class KeypadTest(unittest.TestCase):
     """Each test on a desktop of its own."""
 
+    AUTOREPEAT_DELAY_MS = 5000
+
     def setUp(self):
-        self.desk = Desktop()
+        self.desk = Desktop(autorepeat_delay_ms=self.AUTOREPEAT_DELAY_MS)
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "delivery.h"
-#include "delivery_backend.h"
 #include "delivery_ports.h"
+#include "keypad_delivery_ports.h"
 #include "timing_overrides.h"
 #include "utf.h"
 
@@ -20,8 +20,8 @@ namespace {
 
 class NoKeys final : public gd::KeyInjector {
   public:
-    std::uint32_t MapVirtualKey(gd::VirtualKey) override { return 0; }
-    void KeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
+    std::uint32_t scanCodeOf(gd::VirtualKey) override { return 0; }
+    void sendKeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
 };
 
 // The front end's ports with the keystrokes switched off.
@@ -40,6 +40,7 @@ class ClipboardOnly final : public gd::DeliveryPorts {
     gd::KeyInjector& injector() override { return none_; }
     std::int64_t nowMs() const override { return ports_.nowMs(); }
     void wakeAt(std::int64_t deadlineMs) override { ports_.wakeAt(deadlineMs); }
+    void flush() override { ports_.flush(); }
     void trace(std::string_view step) override { ports_.trace(step); }
 
   private:
@@ -52,7 +53,7 @@ class ClipboardOnly final : public gd::DeliveryPorts {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     gd::Delivery* delivery = nullptr;
-    gd::wayland::DeliveryBackend::Hooks hooks;
+    gd::wayland::KeypadDeliveryPorts::Hooks hooks;
     hooks.poke = [&] {
         if (delivery)
             delivery->poke();
@@ -63,14 +64,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(step.size()), step.data());
     };
     std::string whyNot;
-    auto backend = gd::wayland::DeliveryBackend::open(std::move(hooks), whyNot);
-    if (!backend) {
+    auto ports = gd::wayland::KeypadDeliveryPorts::open(std::move(hooks), whyNot);
+    if (!ports) {
         std::fprintf(stderr, "deliver_lines: %s\n", whyNot.c_str());
         return 1;
     }
-    ClipboardOnly clipboardOnly(backend->ports());
+    ClipboardOnly clipboardOnly(*ports);
     const bool keysOff = app.arguments().contains(QStringLiteral("--clipboard-only"));
-    gd::Delivery lines(keysOff ? static_cast<gd::DeliveryPorts&>(clipboardOnly) : backend->ports(),
+    gd::Delivery lines(keysOff ? static_cast<gd::DeliveryPorts&>(clipboardOnly) : *ports,
                        gd::withTimingOverrides({}, [](const char* name) { return getenv(name); }));
     delivery = &lines;
 
