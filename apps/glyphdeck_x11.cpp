@@ -1,17 +1,18 @@
 // glyphdeck on Linux: the configurable keypad window, its menu, its Ctrl and Ctrl+Shift digit
 // hotkeys and its tray icon; the keys' texts come from a language file.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <cstdlib>
 
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
+#include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
 #include "keypad_delivery_ports.h"
 #include "keypad_host.h"
+#include "program_command_line.h"
 #include "program_icon.h"
 #include "running_instance.h"
 
@@ -44,9 +45,12 @@ x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before Qt: the check shows nothing, loads no language file and needs no connection
-    // of Qt's.
-    if (x11::checkHotkeysRequested(argc, argv))
+    // Before Qt: help, version and the check need no display; the check shows nothing,
+    // loads no language file and needs no connection of Qt's.
+    const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    if (commandLine.checkHotkeys)
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
@@ -58,24 +62,6 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Configurable keypad: Ctrl+1 ... Ctrl+8 and Ctrl+Shift+1 ... Ctrl+Shift+8 "
-                       "type the texts of its sixteen keys, read from default.txt."));
-    parser.addHelpOption();
-    const QCommandLineOption verbose(
-        QStringLiteral("verbose"),
-        QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
-    parser.addOption(verbose);
-    parser.addOption(x11::checkHotkeysOption());
-    parser.addOption({QStringLiteral("press"),
-                      QStringLiteral("Type key N's text through the running keypad, and exit."),
-                      QStringLiteral("N")});
-    parser.addOption({QStringLiteral("print-bindings"),
-                      QStringLiteral("Print the lines for sway's configuration that make the "
-                                     "hotkeys run --press."),
-                      QStringLiteral("sway")});
-    parser.process(app);
     if (instance::showRunningInstance("glyphdeck"))
         return 0;
 
@@ -88,7 +74,7 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
-                         {title, icon, parser.isSet(verbose), waylandPorts(window)});
+                         {title, icon, commandLine.verbose, waylandPorts(window)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,

@@ -1,12 +1,13 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include "harfpad_form.h"
+#include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
 #include "keypad_delivery_ports.h"
 #include "keypad_host.h"
+#include "program_command_line.h"
 #include "running_instance.h"
 
 namespace {
@@ -30,8 +31,11 @@ gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before Qt: the check shows nothing and needs no connection of Qt's.
-    if (gd::x11::checkHotkeysRequested(argc, argv))
+    // Before Qt: help, version and the check need no display or connection of Qt's.
+    const gd::CommandLine commandLine = gd::x11::readCommandLine(gd::harfpad::kProgram, argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    if (commandLine.checkHotkeys)
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
@@ -42,24 +46,6 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip; the window keeps its own caption.
     const QString title = QString::fromLatin1(gd::harfpad::kApplicationTitle);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Turkish keypad: Super+C G I O U S type ç ğ ı ö ü ş, with Shift their "
-                       "capitals."));
-    parser.addHelpOption();
-    const QCommandLineOption verbose(
-        QStringLiteral("verbose"),
-        QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
-    parser.addOption(verbose);
-    parser.addOption(gd::x11::checkHotkeysOption());
-    parser.addOption({QStringLiteral("press"),
-                      QStringLiteral("Type key N's letter through the running keypad, and exit."),
-                      QStringLiteral("N")});
-    parser.addOption({QStringLiteral("print-bindings"),
-                      QStringLiteral("Print the lines for sway's configuration that make the "
-                                     "hotkeys run --press."),
-                      QStringLiteral("sway")});
-    parser.process(app);
     if (gd::instance::showRunningInstance("harfpad"))
         return 0;
 
@@ -68,7 +54,7 @@ int main(int argc, char* argv[]) {
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
     gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-                             {title, icon, parser.isSet(verbose), waylandPorts(window)});
+                             {title, icon, commandLine.verbose, waylandPorts(window)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 

@@ -1,10 +1,10 @@
 #include "hotkey_check.h"
 
-#include "command_line.h"
 #include "console_output.h"
 #include "desktop_names.h"
 #include "hotkey_health.h"
 #include "hotkey_services.h"
+#include "program_command_line.h"
 
 namespace gd::win32 {
 

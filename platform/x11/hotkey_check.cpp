@@ -1,6 +1,5 @@
 #include "hotkey_check.h"
 
-#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -10,8 +9,6 @@
 
 namespace gd::x11 {
 namespace {
-
-constexpr const char* kOptionName = "check-hotkeys";
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
@@ -25,19 +22,6 @@ HotkeyCheck checkOn(xcb_connection_t* connection, int screen, std::span<const Ho
 }
 
 } // namespace
-
-QCommandLineOption checkHotkeysOption() {
-    return {QString::fromLatin1(kOptionName),
-            QStringLiteral("Print whether each hotkey is available on this desktop, or why not, "
-                           "and exit: 0 when all are, 1 otherwise. Shows no window.")};
-}
-
-bool checkHotkeysRequested(int argc, char* argv[]) {
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (argv[i][0] == '-' && argv[i][1] == '-' && std::strcmp(argv[i] + 2, kOptionName) == 0)
-            return true;
-    return false;
-}
 
 int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
     int screen = 0;

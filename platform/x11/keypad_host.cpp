@@ -81,6 +81,10 @@ bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
 bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
+    if (const auto moved = x11_->followMappingChange(message)) {
+        session_->hotkeysMoved(*moved);
+        return false;
+    }
     const auto event = decodeXcbEvent(message);
     if (const auto* press = std::get_if<KeyPressOnRoot>(&event))
         return hotkeyPressed(*press);
