@@ -22,6 +22,7 @@ from keypads import KeypadTest  # noqa: E402
 VERSION = os.environ["GD_VERSION"]
 PROGRAMS = ("glyphdeck", "harfpad")
 STEP = 120  # seconds for a tool that should finish at once, on a loaded machine
+CPACK_TIMEOUT = 600
 TURKISH_KEYS = ["ç", "Ç", "ğ", "Ğ"]  # keys 1 to 4 of data/languages/turkish.txt
 
 
@@ -34,7 +35,9 @@ def build_package():
     global _package
     if _package is None:
         out = tempfile.mkdtemp(prefix="gd-deb-")
-        result = run(["cpack", "-G", "DEB", "--config", os.environ["GD_CPACK_CONFIG"], "-B", out])
+        # CPack first brings the build up to date, which may take minutes on a loaded machine.
+        result = subprocess.run(["cpack", "-G", "DEB", "--config", os.environ["GD_CPACK_CONFIG"],
+                                 "-B", out], capture_output=True, text=True, timeout=CPACK_TIMEOUT)
         if result.returncode != 0:
             raise AssertionError(f"cpack failed:\n{result.stdout}\n{result.stderr}")
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
