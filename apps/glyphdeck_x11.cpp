@@ -10,9 +10,11 @@
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
+#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
 #include "program_command_line.h"
 #include "program_icon.h"
+#include "running_instance.h"
 
 namespace {
 
@@ -22,6 +24,22 @@ using namespace gd;
 QString shippedDataDir() {
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral(GD_SHIPPED_DATA_FROM_BINDIR)));
+}
+
+// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
+x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
+    return
+        [&window](std::function<void()> poke,
+                  std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
+            std::string whyNot;
+            auto ports = wayland::KeypadDeliveryPorts::open(
+                {std::move(poke), [&window] { return window.isActiveWindow(); },
+                 [] { QCoreApplication::exit(1); }, trace},
+                whyNot);
+            if (!ports)
+                trace("wayland: " + whyNot);
+            return ports;
+        };
 }
 
 } // namespace
@@ -34,6 +52,8 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitStatus;
     if (commandLine.checkHotkeys)
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
+        return *status;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
@@ -41,6 +61,9 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
+
+    if (instance::showRunningInstance("glyphdeck"))
+        return 0;
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);
@@ -51,12 +74,21 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
-                         {title, icon, commandLine.verbose});
+                         {title, icon, commandLine.verbose, waylandPorts(window)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
                      [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
+
+    const auto service = instance::serve(
+        "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
+        [&host](int number) { host.session().click(number); },
+        [&window] {
+            window.show();
+            window.raise();
+        },
+        [&host](const QString& line) { host.trace()(line.toStdString()); });
 
     host.start();
     keypad.UseRegisteredHotkeys(host.hotkeys());

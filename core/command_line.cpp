@@ -58,17 +58,31 @@ void appendWrapped(std::string& out, std::string_view text, std::size_t indent) 
     out += '\n';
 }
 
-std::string helpText(const ProgramDescription& program) {
+void appendOption(std::string& text, std::string_view names, std::string_view description) {
+    std::string column = concat({"  ", names});
+    column.resize(std::max(column.size() + 2, kDescriptionColumn), ' ');
+    text += column;
+    appendWrapped(text, description, kDescriptionColumn);
+}
+
+std::string helpText(const ProgramDescription& program, std::span<const ValueOption> valueOptions) {
     std::string text = concat({"Usage: ", program.name, " [options]\n"});
     appendWrapped(text, program.summary, 0);
     text += "\nOptions:\n";
-    for (const OptionHelp& option : kOptions) {
-        std::string names = concat({"  ", option.names});
-        names.resize(std::max(names.size() + 2, kDescriptionColumn), ' ');
-        text += names;
-        appendWrapped(text, option.description, kDescriptionColumn);
-    }
+    for (const OptionHelp& option : kOptions)
+        appendOption(text, option.names, option.description);
+    for (const ValueOption& option : valueOptions)
+        appendOption(text, concat({"--", option.name, " ", option.valueName}), option.description);
     return text;
+}
+
+const ValueOption* findValueOption(std::span<const ValueOption> options, std::string_view name) {
+    if (!name.starts_with("--"))
+        return nullptr;
+    name.remove_prefix(2);
+    const auto it = std::find_if(options.begin(), options.end(),
+                                 [&](const ValueOption& o) { return o.name == name; });
+    return it == options.end() ? nullptr : &*it;
 }
 
 CommandLine finished(int status, std::string message, bool isError) {
@@ -107,7 +121,8 @@ std::string_view projectVersion() {
 
 CommandLine readCommandLine(const ProgramDescription& program,
                             std::span<const std::string_view> arguments,
-                            std::span<const ToolkitOption> toolkitOptions) {
+                            std::span<const ToolkitOption> toolkitOptions,
+                            std::span<const ValueOption> valueOptions) {
     CommandLine result;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -118,13 +133,17 @@ CommandLine readCommandLine(const ProgramDescription& program,
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
-            return finished(0, helpText(program), false);
+            return finished(0, helpText(program, valueOptions), false);
         } else if (argument == "--version") {
             return finished(0, concat({program.name, " ", projectVersion(), "\n"}), false);
         } else if (argument == "--verbose") {
             result.verbose = true;
         } else if (argument == "--check-hotkeys") {
             result.checkHotkeys = true;
+        } else if (const ValueOption* option = findValueOption(valueOptions, argument)) {
+            if (++i == arguments.size())
+                return rejected(program, concat({"option ", quoted, " needs a value"}));
+            result.values[std::string(option->name)] = arguments[i];
         } else if (const ToolkitOption* toolkit = findToolkitOption(toolkitOptions, argument)) {
             if (toolkit->takesValue && ++i == arguments.size())
                 return rejected(program, concat({"option ", quoted, " needs a value"}));

@@ -29,6 +29,16 @@ void Hotkeys::releaseAll() {
     }
 }
 
+std::vector<std::size_t> Hotkeys::restatus(HotkeyId id, const HotkeyStatus& status) {
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < table_.size(); ++i)
+        if (ids_[i] == id) {
+            status_[i] = status;
+            entries.push_back(i);
+        }
+    return entries;
+}
+
 bool Hotkeys::allHeld() const {
     for (const auto& s : status_)
         if (!s.held)

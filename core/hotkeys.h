@@ -51,6 +51,9 @@ class Hotkeys {
     HotkeyId identifier(std::size_t entry) const { return ids_.at(entry); }
     const HotkeyStatus& status(std::size_t entry) const { return status_.at(entry); }
     bool allHeld() const;
+    // The registrar moved the identifier's combination (a new keyboard layout): it is held, or
+    // not, from now on. Gives the entries it concerns.
+    std::vector<std::size_t> restatus(HotkeyId id, const HotkeyStatus& status);
 
   private:
     std::span<const HotkeyEntry> table_;

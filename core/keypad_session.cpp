@@ -23,14 +23,25 @@ void KeypadSession::start() {
         return;
     started_ = true;
     hotkeys_.registerAll();
-    for (std::size_t i = 0; i < hotkeys_.table().size(); ++i) {
-        const HotkeyStatus& status = hotkeys_.status(i);
-        ports_.delivery.trace("hotkey " + label(hotkeys_.table()[i]) + ": " +
-                              (status.held             ? std::string("held")
-                               : status.reason.empty() ? std::string("refused")
-                                                       : "refused, " + status.reason));
-    }
+    for (std::size_t i = 0; i < hotkeys_.table().size(); ++i)
+        traceStatus(i);
     ports_.delivery.trace(ports_.tray.add() ? "tray icon added" : "tray icon refused");
+}
+
+void KeypadSession::traceStatus(std::size_t entry) {
+    const HotkeyStatus& status = hotkeys_.status(entry);
+    ports_.delivery.trace("hotkey " + label(hotkeys_.table()[entry]) + ": " +
+                          (status.held             ? std::string("held")
+                           : status.reason.empty() ? std::string("refused")
+                                                   : "refused, " + status.reason));
+}
+
+void KeypadSession::hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
+    if (!started_)
+        return;
+    for (const auto& [id, status] : moved)
+        for (std::size_t entry : hotkeys_.restatus(id, status))
+            traceStatus(entry);
 }
 
 void KeypadSession::stop() {

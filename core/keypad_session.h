@@ -15,6 +15,7 @@
 //   "hotkeys released, tray icon removed"
 #include <span>
 #include <string>
+#include <utility>
 
 #include "delivery.h"
 #include "desktop_names.h"
@@ -44,6 +45,10 @@ class KeypadSession {
     // Hotkeys and their names released in table order, then the tray icon removed.
     void stop();
 
+    // The keyboard's layout changed and the registrar moved these combinations to the keys
+    // that now carry them, with what became of each.
+    void hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved);
+
     void hotkey(HotkeyId id);
     void click(int key);
     void poke();
@@ -55,6 +60,7 @@ class KeypadSession {
 
   private:
     std::string label(const HotkeyEntry& entry) const;
+    void traceStatus(std::size_t entry);
 
     SessionPorts ports_;
     Desktop desktop_;

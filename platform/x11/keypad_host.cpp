@@ -17,19 +17,27 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     : window_(window), trace_(options.verbose),
       tray_(window, options.trayIcon, options.applicationTitle) {
     const auto poke = [this] { session_->poke(); };
+    if (options.deliveryPorts)
+        ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
+    const bool ownPorts = ports_ != nullptr;
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
-        auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke);
-        x11Ports_ = ports.get();
-        ports_ = std::move(ports);
+        if (!ownPorts) {
+            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke);
+            x11Ports_ = ports.get();
+            ports_ = std::move(ports);
+        }
     } else {
-        registrar_ = std::make_unique<UnavailableRegistrar>("no X11 display");
-        ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
+        // On a Wayland compositor the hotkeys are its bindings, which run --press.
+        registrar_ = std::make_unique<UnavailableRegistrar>(
+            ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
+        if (!ownPorts)
+            ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
     HotkeyRegistrar& registrar = x11_ ? x11_->grabs() : *registrar_;
-    session_ =
-        std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
-                                        Desktop::X11, x11DeliveryTiming());
+    session_ = std::make_unique<KeypadSession>(
+        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
+        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, x11DeliveryTiming());
     window_.installEventFilter(this);
     if (!x11_)
         return;
@@ -73,6 +81,10 @@ bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
 bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
+    if (const auto moved = x11_->followMappingChange(message)) {
+        session_->hotkeysMoved(*moved);
+        return false;
+    }
     const auto event = decodeXcbEvent(message);
     if (const auto* press = std::get_if<KeyPressOnRoot>(&event))
         return hotkeyPressed(*press);
@@ -80,12 +92,14 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
         if (change->window == root.root() && change->property == root.activeWindowAtom()) {
-            x11Ports_->activeWindowChanged();
+            if (x11Ports_)
+                x11Ports_->activeWindowChanged();
             session_->poke();
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
         if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
-            x11Ports_->clipboardServed();
+            if (x11Ports_)
+                x11Ports_->clipboardServed();
             // Qt answers the request after this filter: the next copy must wait until it has.
             pokeSoon("clipboard fetched");
         }

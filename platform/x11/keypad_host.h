@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QSocketNotifier>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -28,10 +29,17 @@ class X11Session;
 class X11DeliveryPorts;
 struct KeyPressOnRoot;
 
+// Delivery ports of another desktop's making (a Wayland compositor's virtual keyboard and
+// clipboard): given the session's poke and the trace, null where that desktop cannot deliver.
+using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
+    std::function<void()> poke, std::function<void(std::string_view)> trace)>;
+
 struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
     bool verbose = false; // timestamped events on stderr
+    // Tried first; X11's ports (or the clipboard alone) where it gives none.
+    DeliveryPortsFactory deliveryPorts = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
@@ -63,7 +71,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
     X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
-    std::unique_ptr<QtDeliveryPorts> ports_;
+    std::unique_ptr<DeliveryPorts> ports_;
     TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;

@@ -30,11 +30,18 @@ constexpr ToolkitOption kQtOptions[] = {
     {"sync", false},
 };
 
+// Read again, with their values checked, by the running instance's channel.
+constexpr ValueOption kInstanceOptions[] = {
+    {"press", "N", "Type key N's text through the running keypad, and exit."},
+    {"print-bindings", "sway",
+     "Print the lines for sway's configuration that make the hotkeys run --press, and exit."},
+};
+
 } // namespace
 
 CommandLine readCommandLine(const ProgramDescription& program, int argc, char* argv[]) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    CommandLine line = gd::readCommandLine(program, arguments, kQtOptions);
+    CommandLine line = gd::readCommandLine(program, arguments, kQtOptions, kInstanceOptions);
     if (!line.message.empty()) {
         std::FILE* out = line.messageIsError ? stderr : stdout;
         std::fputs(line.message.c_str(), out);

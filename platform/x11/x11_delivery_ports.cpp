@@ -18,7 +18,7 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
 }
 
 void X11DeliveryPorts::copyStaging() {
-    session_.sendKeys(); // an earlier paste goes out before the clipboard changes
+    sendKeys(); // an earlier paste goes out before the clipboard changes
     fetched_ = false;
     QtDeliveryPorts::copyStaging();
 }
@@ -62,8 +62,13 @@ KeyInjector& X11DeliveryPorts::injector() {
     return session_.injector();
 }
 
+void X11DeliveryPorts::sendKeys() {
+    if (!session_.sendKeys())
+        tracer()("not sent: no key of this keyboard carries it");
+}
+
 void X11DeliveryPorts::flush() {
-    session_.sendKeys();
+    sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
 }

@@ -34,6 +34,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
   private:
     bool isOwnWindow(WindowHandle window) const;
+    void sendKeys();
 
     QWidget& window_;
     X11Session& session_;

@@ -10,9 +10,10 @@ namespace {
 
 constexpr ProgramDescription kProgram{"keypad", "A keypad for the tests."};
 constexpr ToolkitOption kToolkit[] = {{"platform", true}, {"reverse", false}};
+constexpr ValueOption kValues[] = {{"press", "N", "Type key N."}};
 
 CommandLine read(std::vector<std::string_view> arguments) {
-    return readCommandLine(kProgram, arguments, kToolkit);
+    return readCommandLine(kProgram, arguments, kToolkit, kValues);
 }
 
 TEST(CommandLine, RunsWithTheOptionsGiven) {
@@ -38,6 +39,16 @@ TEST(CommandLine, RunsWithTheOptionsGiven) {
         EXPECT_EQ(line.verbose, c.verbose) << shown;
         EXPECT_EQ(line.checkHotkeys, c.checkHotkeys) << shown;
     }
+}
+
+TEST(CommandLine, KeepsTheValuesOfTheFrontEndsOptions) {
+    EXPECT_EQ(read({"--press", "3"}).values.at("press"), "3");
+    EXPECT_EQ(read({"--press", "3", "--press", "12"}).values.at("press"), "12");
+    EXPECT_TRUE(read({"--verbose"}).values.empty());
+    const CommandLine missing = read({"--press"});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.message.find("option '--press' needs a value"), std::string::npos);
+    EXPECT_NE(read({"--help"}).message.find("  --press N         Type key N."), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatusTwoAndAPointerToHelp) {

@@ -52,6 +52,26 @@ TEST(KeypadSession, TellsRefusalsAndAMissingTrayInTheDesktopsWords) {
     EXPECT_FALSE(s.session.hotkeys().status(1).held);
 }
 
+TEST(KeypadSession, HotkeysMovedByANewLayoutTakeTheirNewStatusAndAreTold) {
+    Session s(harfpadHotkeyTable().first(2));
+    s.session.hotkeysMoved(std::vector<std::pair<HotkeyId, HotkeyStatus>>{
+        {49152, {false, "taken by another program"}}}); // not started: nothing to move
+    EXPECT_THAT(s.desk.traces, IsEmpty());
+
+    s.session.start();
+    s.desk.traces.clear();
+    const std::vector<std::pair<HotkeyId, HotkeyStatus>> moved{
+        {49153, {false, "taken by another program"}}, {7, {true, {}}}};
+    s.session.hotkeysMoved(moved);
+    EXPECT_THAT(s.desk.traces,
+                ElementsAre("hotkey Super + Shift + C: refused, taken by another program"));
+    EXPECT_TRUE(s.session.hotkeys().status(0).held);
+    EXPECT_EQ(s.session.hotkeys().status(1).reason, "taken by another program");
+
+    s.session.hotkeysMoved(std::vector<std::pair<HotkeyId, HotkeyStatus>>{{49153, {true, {}}}});
+    EXPECT_TRUE(s.session.hotkeys().allHeld());
+}
+
 TEST(KeypadSession, EndingTheSessionReleasesEverythingItHeld) {
     FakeHotkeySystem system;
     FakeTray tray{system.calls};
