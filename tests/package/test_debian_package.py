@@ -140,7 +140,8 @@ class ContentsTests(unittest.TestCase):
                            encoding="utf-8") as f:
                 page = f.read()
             self.assertRegex(page, rf'^\.TH {program.upper()} 1 "[0-9-]+" "{program} {VERSION}"')
-            for option in ("--help", "--version", "--verbose", "--check-hotkeys"):
+            for option in ("--help", "--version", "--verbose", "--check-hotkeys", "--press",
+                           "--print-bindings"):
                 self.assertIn(option.replace("-", "\\-"), page, program)
             result = run(["groff", "-man", "-Tutf8", "-ww", "-z"],
                          input=page) if shutil.which("groff") else None
