@@ -81,6 +81,7 @@ class ContentsTests(unittest.TestCase):
             self.assertRegex(depends, rf"\b{library}[0-9]* \(>= [^)]+\)|\b{library}\b",
                              library)
         self.assertIn("libqt6widgets6 (>=", depends)
+        self.assertEqual(self.field("Recommends"), "qt6-wayland")
 
     def test_holds_programs_data_entries_metainfo_and_man_pages(self):
         expected = ["/usr/bin/glyphdeck", "/usr/bin/harfpad",
