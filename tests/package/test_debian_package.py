@@ -22,6 +22,7 @@ from keypads import KeypadTest  # noqa: E402
 VERSION = os.environ["GD_VERSION"]
 PROGRAMS = ("glyphdeck", "harfpad")
 STEP = 120  # seconds for a tool that should finish at once, on a loaded machine
+CPACK_TIMEOUT = 600
 TURKISH_KEYS = ["ç", "Ç", "ğ", "Ğ"]  # keys 1 to 4 of data/languages/turkish.txt
 
 
@@ -34,7 +35,9 @@ def build_package():
     global _package
     if _package is None:
         out = tempfile.mkdtemp(prefix="gd-deb-")
-        result = run(["cpack", "-G", "DEB", "--config", os.environ["GD_CPACK_CONFIG"], "-B", out])
+        # CPack first brings the build up to date, which may take minutes on a loaded machine.
+        result = subprocess.run(["cpack", "-G", "DEB", "--config", os.environ["GD_CPACK_CONFIG"],
+                                 "-B", out], capture_output=True, text=True, timeout=CPACK_TIMEOUT)
         if result.returncode != 0:
             raise AssertionError(f"cpack failed:\n{result.stdout}\n{result.stderr}")
         arch = run(["dpkg", "--print-architecture"]).stdout.strip()
@@ -78,6 +81,7 @@ class ContentsTests(unittest.TestCase):
             self.assertRegex(depends, rf"\b{library}[0-9]* \(>= [^)]+\)|\b{library}\b",
                              library)
         self.assertIn("libqt6widgets6 (>=", depends)
+        self.assertEqual(self.field("Recommends"), "qt6-wayland")
 
     def test_holds_programs_data_entries_metainfo_and_man_pages(self):
         expected = ["/usr/bin/glyphdeck", "/usr/bin/harfpad",
@@ -137,7 +141,8 @@ class ContentsTests(unittest.TestCase):
                            encoding="utf-8") as f:
                 page = f.read()
             self.assertRegex(page, rf'^\.TH {program.upper()} 1 "[0-9-]+" "{program} {VERSION}"')
-            for option in ("--help", "--version", "--verbose", "--check-hotkeys"):
+            for option in ("--help", "--version", "--verbose", "--check-hotkeys", "--press",
+                           "--print-bindings"):
                 self.assertIn(option.replace("-", "\\-"), page, program)
             result = run(["groff", "-man", "-Tutf8", "-ww", "-z"],
                          input=page) if shutil.which("groff") else None
