@@ -12,6 +12,7 @@
 #include "hotkey_check.h"
 #include "keypad_host.h"
 #include "program_icon.h"
+#include "wayland_notice.h"
 
 namespace {
 
@@ -80,5 +81,6 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
+    x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"));
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
 #include "keypad_host.h"
+#include "wayland_notice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: the check shows nothing and needs no connection of Qt's.
@@ -44,5 +45,6 @@ int main(int argc, char* argv[]) {
 
     host.start();
     window.show();
+    gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"));
     return app.exec();
 }
