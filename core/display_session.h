@@ -16,12 +16,14 @@ struct SessionEnvironment {
 // A Wayland compositor is named, or the login manager says the session is Wayland's.
 bool isWaylandSession(const SessionEnvironment& environment);
 
-// Shown once at start in a Wayland session: what works there and what does not.
-std::string waylandSessionNotice(std::string_view programName);
+// Shown once at start in a Wayland session whose compositor cannot take the keypad's typing
+// (whyNot says why): what works there and what does not.
+std::string waylandSessionNotice(std::string_view programName, std::string_view whyNot);
 
-// --check-hotkeys' first line in a Wayland session (the check then fails).
+// --check-hotkeys' first line in a Wayland session (the check then fails): the combinations it
+// checks are X11 grabs, which Wayland programs never hand over.
 inline constexpr std::string_view kWaylandCheckLine =
-    "Wayland session: hotkeys and typing into other programs do not work here; log in to an "
-    "X11 session to use them";
+    "Wayland session: these hotkeys reach X11 (XWayland) windows only; bind them in the "
+    "compositor instead (--print-bindings)";
 
 } // namespace gd

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "desktop_font.h"
+#include "desktop_names.h"
 #include "key_description.h"
 
 namespace gd::x11 {
@@ -136,7 +137,8 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     // types its caption as written.
     button->setText(text);
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
-    const KeyDescription description = describeKey(hotkeyTable(), key, caption, &names_, "Super");
+    const KeyDescription description =
+        describeKey(hotkeyTable(), key, caption, &names_, winKeyName(Desktop::X11));
     button->setToolTip(QString::fromStdString(description.toolTip));
     button->setAccessibleName(QString::fromStdString(description.name));
     button->setAccessibleDescription(QString::fromStdString(description.combination));

@@ -19,11 +19,12 @@ bool inWaylandSession() {
     return isWaylandSession({variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE")});
 }
 
-void tellIfWaylandSession(const QString& caption, const QString& programName) {
-    if (!inWaylandSession())
+void tellIfWaylandSession(const QString& caption, const QString& programName,
+                          const std::string& whyNot) {
+    if (!inWaylandSession() || whyNot.empty())
         return;
     auto* box = new MessageBox(
-        caption, QString::fromStdString(waylandSessionNotice(programName.toStdString())),
+        caption, QString::fromStdString(waylandSessionNotice(programName.toStdString(), whyNot)),
         QDialogButtonBox::Ok, QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("waylandNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);

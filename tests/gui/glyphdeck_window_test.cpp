@@ -167,10 +167,10 @@ QRect ink(QPushButton& button) {
 // Refuses every combination, as when another program holds them all.
 class RefusingRegistrar final : public HotkeyRegistrar {
   public:
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
+    HotkeyStatus registerHotkey(HotkeyId, HotkeyModifiers, VirtualKey) override {
         return {false, "taken by another program"};
     }
-    void UnregisterHotKey(HotkeyId) override {}
+    void unregisterHotkey(HotkeyId) override {}
 };
 
 } // namespace
@@ -245,7 +245,7 @@ class GlyphdeckWindowTest : public QObject {
         RefusingRegistrar refusing;
         Hotkeys hotkeys(hotkeyTable(), ids, refusing);
         hotkeys.registerAll();
-        keypad.useRegisteredHotkeys(hotkeys);
+        keypad.UseRegisteredHotkeys(hotkeys);
 
         User user({QDialogButtonBox::Ok, QDialogButtonBox::Ok, QDialogButtonBox::Ok,
                    QDialogButtonBox::Ok, QDialogButtonBox::Ok, QDialogButtonBox::Ok,

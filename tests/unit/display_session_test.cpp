@@ -30,14 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionCase{"type_is_case_sensitive", {"", "Wayland"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WaylandNotice, SaysWhatDoesNotWorkAndWhatToDo) {
-    const std::string notice = waylandSessionNotice("harfpad");
-    EXPECT_NE(notice.find("This is a Wayland session. harfpad works in X11 sessions only"),
-              std::string::npos);
-    EXPECT_NE(notice.find("its hotkeys do nothing"), std::string::npos);
-    EXPECT_NE(notice.find("does not type into other programs"), std::string::npos);
-    EXPECT_NE(notice.find("To type with harfpad, log out and choose an X11 session"),
-              std::string::npos);
+TEST(WaylandNotice, SaysWhyWhatDoesNotWorkAndWhatToDo) {
+    const std::string notice = waylandSessionNotice("harfpad", "no virtual keyboard");
+    for (const char* part :
+         {"This is a Wayland session, and harfpad cannot type into other programs here (no "
+          "virtual keyboard).",
+          "Clicking a key or pressing a hotkey types nothing outside the keypad.",
+          "Its hotkeys reach only X11 (XWayland) windows.", "log in to an X11 session",
+          "(harfpad --print-bindings sway)."})
+        EXPECT_NE(notice.find(part), std::string::npos) << part;
 }
 
 } // namespace
