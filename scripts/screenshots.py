@@ -83,6 +83,7 @@ def in_use(desk, bin_dir):
     the panel and a key's tooltip: the desktop as a person sees it."""
     program = os.path.abspath(os.path.join(bin_dir, "glyphdeck"))
     target = desk.start_target("Notes")
+    desk.xdotool("windowmove", str(target.window), "480", "200")
     keypad = desk.start_keypad(program, 16, r"default\.txt$", {"QT_SCALE_FACTOR": "2"})
     close_box(desk, keypad.window)
     window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
@@ -92,7 +93,8 @@ def in_use(desk, bin_dir):
         since = keypad.mark()
         desk.hold_keys(combination, 0.3)
         keypad.wait_delivered(since)
-    target.activate()
+    # Qt shows tooltips in the active window only.
+    focus(desk, window)
     shown = set(desk.visible_windows(pid=keypad.process.pid))
     # Key 10 (Ş): second column, third row, at twice the designed size.
     left, top, width, height = desk.geometry(window)
