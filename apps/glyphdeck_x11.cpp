@@ -15,6 +15,7 @@
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "running_instance.h"
+#include "wayland_notice.h"
 
 namespace {
 
@@ -27,19 +28,21 @@ QString shippedDataDir() {
 }
 
 // Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
-    return
-        [&window](std::function<void()> poke,
-                  std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
-            std::string whyNot;
-            auto ports = wayland::KeypadDeliveryPorts::open(
-                {std::move(poke), [&window] { return window.isActiveWindow(); },
-                 [] { QCoreApplication::exit(1); }, trace},
-                whyNot);
-            if (!ports)
-                trace("wayland: " + whyNot);
-            return ports;
-        };
+x11::DeliveryPortsFactory waylandPorts(QWidget& window, std::string& whyNotOut) {
+    return [&window, &whyNotOut](
+               std::function<void()> poke,
+               std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
+        std::string whyNot;
+        auto ports = wayland::KeypadDeliveryPorts::open(
+            {std::move(poke), [&window] { return window.isActiveWindow(); },
+             [] { QCoreApplication::exit(1); }, trace},
+            whyNot);
+        if (!ports) {
+            trace("wayland: " + whyNot);
+            whyNotOut = whyNot;
+        }
+        return ports;
+    };
 }
 
 } // namespace
@@ -73,8 +76,9 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
+    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
     x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
-                         {title, icon, commandLine.verbose, waylandPorts(window)});
+                         {title, icon, commandLine.verbose, waylandPorts(window, waylandWhyNot)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
@@ -100,5 +104,6 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
+    x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"), waylandWhyNot);
     return app.exec();
 }

@@ -9,12 +9,13 @@
 #include "keypad_host.h"
 #include "program_command_line.h"
 #include "running_instance.h"
+#include "wayland_notice.h"
 
 namespace {
 
 // Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
-    return [&window](
+gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window, std::string& whyNotOut) {
+    return [&window, &whyNotOut](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<gd::DeliveryPorts> {
         std::string whyNot;
@@ -22,8 +23,10 @@ gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
             {std::move(poke), [&window] { return window.isActiveWindow(); },
              [] { QCoreApplication::exit(1); }, trace},
             whyNot);
-        if (!ports)
+        if (!ports) {
             trace("wayland: " + whyNot);
+            whyNotOut = whyNot;
+        }
         return ports;
     };
 }
@@ -53,8 +56,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-                             {title, icon, commandLine.verbose, waylandPorts(window)});
+    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
+    gd::x11::KeypadHost host(
+        window, *window.staging(), window, gd::harfpad::hotkeyTable(),
+        {title, icon, commandLine.verbose, waylandPorts(window, waylandWhyNot)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 
@@ -69,5 +74,6 @@ int main(int argc, char* argv[]) {
 
     host.start();
     window.show();
+    gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"), waylandWhyNot);
     return app.exec();
 }

@@ -16,19 +16,19 @@ from desktop import Desktop, DesktopError, wait_until  # noqa: E402
 OUT = os.path.join(ROOT, "docs", "screenshots")
 
 
-def capture(desk, window, path):
+def capture(desk, window, path, frame=True):
     """Captures the window with its frame once two captures in a row agree (it has painted)."""
     previous = [None]
 
     def settled():
-        desk.run(["import", "-frame", "-window", str(window), path])
+        desk.run(["import", *(["-frame"] if frame else []), "-window", str(window), path])
         with open(path, "rb") as f:
             image = f.read()
         same = image == previous[0]
         previous[0] = image
         return same
 
-    wait_until(settled, what=f"window {window:#x} to settle", interval=0.2)
+    wait_until(settled, what=f"window {window} to settle", interval=0.2)
     print(f"wrote {os.path.relpath(path, ROOT)}")
 
 
@@ -78,6 +78,33 @@ def harfpad(desk, bin_dir):
     keypad.process.stop()
 
 
+def in_use(desk, bin_dir):
+    """glyphdeck at twice the size beside a real text field it has typed into, its tray icon in
+    the panel and a key's tooltip: the desktop as a person sees it."""
+    program = os.path.abspath(os.path.join(bin_dir, "glyphdeck"))
+    target = desk.start_target("Notes")
+    desk.xdotool("windowmove", str(target.window), "480", "200")
+    keypad = desk.start_keypad(program, 16, r"default\.txt$", {"QT_SCALE_FACTOR": "2"})
+    close_box(desk, keypad.window)
+    window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
+    desk.xdotool("windowmove", str(window), "120", "120")
+    for combination in ("ctrl+shift+3", "ctrl+5", "ctrl+3", "ctrl+1", "ctrl+3"):  # İşıçı
+        target.activate()
+        since = keypad.mark()
+        desk.hold_keys(combination, 0.3)
+        keypad.wait_delivered(since)
+    # Qt shows tooltips in the active window only.
+    focus(desk, window)
+    shown = set(desk.visible_windows(pid=keypad.process.pid))
+    # Key 10 (Ş): second column, third row, at twice the designed size.
+    left, top, width, height = desk.geometry(window)
+    desk.xdotool("mousemove", str(left + 2 * (32 + 15)), str(top + height - 2 * (129 - 64 - 15)))
+    wait_until(lambda: set(desk.visible_windows(pid=keypad.process.pid)) - shown,
+               what="the key's tooltip")
+    capture(desk, "root", os.path.join(OUT, "glyphdeck-in-use.png"), frame=False)
+    keypad.process.stop()
+
+
 def main():
     bin_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bin")
     os.makedirs(OUT, exist_ok=True)
@@ -85,6 +112,8 @@ def main():
         glyphdeck(desk, bin_dir, "turkish", "glyphdeck-turkish.png")
         glyphdeck(desk, bin_dir, "german", "glyphdeck-german.png")
         harfpad(desk, bin_dir)
+    with Desktop(tray=True, size="900x560x24") as desk:
+        in_use(desk, bin_dir)
     return 0
 
 

@@ -16,6 +16,8 @@ packages=(
   xvfb openbox trayer xdotool zenity xclip x11-utils x11-apps imagemagick
   python3-tk x11-xkb-utils
   fonts-dejavu-core procps
+  # a StatusNotifier tray: xfce4-panel (its settings live in xfconf) under xfwm4
+  xfce4-panel xfwm4 xfconf
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field

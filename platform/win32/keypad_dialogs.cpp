@@ -72,7 +72,8 @@ void SystemKeypadDialogs::showMessageDialog(const std::u16string& text) {
 
 bool SystemKeypadDialogs::askYesNoAt(const std::u16string& text, glyphdeck::ScreenPoint topLeft) {
     PlaceNextWindow place({scale_.px(topLeft.x), scale_.px(topLeft.y)});
-    return MessageBoxW(nullptr, wide(withLineBreaks(text)), wide(title_), MB_YESNO) == IDYES;
+    return MessageBoxW(nullptr, wide(withLineBreaks(text)), wide(title_),
+                       MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 std::optional<std::u16string>

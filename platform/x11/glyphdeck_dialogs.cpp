@@ -2,31 +2,16 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
-#include <QMessageBox>
 #include <QUrl>
-#include <algorithm>
+
+#include "message_box.h"
 
 namespace gd::x11 {
 namespace {
 
-constexpr int kCaptionButtonsWidth = 100; // room for the window manager's buttons
-constexpr int kWidestCaption = 480;
-
-// Qt sizes a box by its text alone; a short text would leave the caption cut off.
-void fitCaption(QMessageBox& box) {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle());
-        label->setMinimumWidth(std::min(captionWidth + kCaptionButtonsWidth, kWidestCaption));
-    }
-}
-
-int showBox(const QString& caption, const std::u16string& text) {
-    QMessageBox box(QMessageBox::NoIcon, caption, dialogText(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fitCaption(box);
-    return box.exec();
+void showBox(const QString& caption, const std::u16string& text) {
+    MessageBox box(caption, dialogText(text), QDialogButtonBox::Ok, QDialogButtonBox::Ok);
+    box.run();
 }
 
 } // namespace
@@ -59,15 +44,11 @@ void GlyphdeckDialogs::showMessageDialog(const std::u16string& text) {
 }
 
 bool GlyphdeckDialogs::askYesNoAt(const std::u16string& text, glyphdeck::ScreenPoint topLeft) {
-    QMessageBox box(QMessageBox::NoIcon, title_, dialogText(text),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
-    fitCaption(box);
     // Enter alone must not take the menu away for the rest of the run.
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
+    MessageBox box(title_, dialogText(text), QDialogButtonBox::Yes | QDialogButtonBox::No,
+                   QDialogButtonBox::No);
     box.move(topLeft.x, topLeft.y);
-    return box.exec() == QMessageBox::Yes;
+    return box.run() == QDialogButtonBox::Yes;
 }
 
 std::optional<std::u16string>

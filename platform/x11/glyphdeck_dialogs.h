@@ -1,13 +1,11 @@
 #pragma once
 // glyphdeck's dialogs on Qt: message boxes without icon, the Yes/No question at a screen
-// position, and the open dialog. None has an owner window, so each is modal for the whole
-// program while hotkeys and the tray icon go on being served.
+// position, and the open dialog. The boxes have no owner and leave the keypad usable, as on
+// Windows; the open dialog is modal.
 #include <QString>
 #include <QStringList>
 
 #include "keypad_ports.h"
-
-class QMessageBox;
 
 namespace gd::x11 {
 

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "desktop_font.h"
 #include "desktop_names.h"
 #include "key_description.h"
 
@@ -20,19 +21,15 @@ constexpr int kKeyPointSize = 13; // big enough to tell ı from i at a glance
 constexpr int kSmallestKeyPointSize = 6;
 constexpr int kMenuPointSize = 9;
 
-QRect toQRect(const Rect& r) {
-    return {r.left, r.top, r.width, r.height};
-}
-
 // The largest point size, up to the usual one, at which the caption fits on the key's face.
-void fitCaptionFont(QPushButton& key) {
+void fitCaptionFont(QPushButton& key, double scale) {
     QFont font = key.font();
     QStyleOptionButton option;
     option.initFrom(&key);
     const QRect face = key.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &key);
-    for (int size = kKeyPointSize; size >= kSmallestKeyPointSize; --size) {
+    for (int size = scaled(kKeyPointSize, scale); size >= kSmallestKeyPointSize; --size) {
         font.setPointSize(size);
-        if (QFontMetrics(font).horizontalAdvance(key.text()) <= face.width())
+        if (QFontMetrics(font).horizontalAdvance(keyFaceText(key.text())) <= face.width())
             break;
     }
     key.setFont(font);
@@ -41,8 +38,13 @@ void fitCaptionFont(QPushButton& key) {
 } // namespace
 
 QString keyFaceText(const QString& caption) {
-    QString face = caption;
-    return face.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QString face;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        face += caption[i];
+    }
+    return face;
 }
 
 GlyphdeckWindow::GlyphdeckWindow(QWidget* parent)
@@ -50,7 +52,8 @@ GlyphdeckWindow::GlyphdeckWindow(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      menuBar_(new QMenuBar(this)), keyArea_(new QWidget(this)), staging_(new QLineEdit(this)) {
+      scale_(desktopFontScale()), menuBar_(new QMenuBar(this)), keyArea_(new QWidget(this)),
+      staging_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromLatin1(kWindowCaption));
     buildMenuBar();
@@ -59,9 +62,9 @@ GlyphdeckWindow::GlyphdeckWindow(QWidget* parent)
         const KeyDesign design = keyDesign(number);
         auto* key = new QPushButton(keyArea_);
         key->setObjectName(QString::fromLatin1(design.name));
-        key->setGeometry(toQRect(design.bounds));
+        key->setGeometry(toQRect(scaled(design.bounds, scale_)));
         key->setAutoDefault(false);
-        fitCaptionFont(*key);
+        fitCaptionFont(*key, scale_);
         connect(key, &QPushButton::clicked, this, [this, number] { emit keyClicked(number); });
         if (number > 1)
             setTabOrder(keys_[number - 2], key);
@@ -69,7 +72,7 @@ GlyphdeckWindow::GlyphdeckWindow(QWidget* parent)
     }
 
     staging_->setObjectName(QStringLiteral("Edit1"));
-    staging_->setGeometry(toQRect(kStagingEdit));
+    staging_->setGeometry(toQRect(scaled(kStagingEdit, scale_)));
     staging_->setFocusPolicy(Qt::NoFocus);
     staging_->hide();
     fitToRows();
@@ -81,7 +84,7 @@ void GlyphdeckWindow::buildMenuBar() {
     menuBar_->setNativeMenuBar(false);
     // The designed window is narrow: tight items keep all three menus on the bar.
     QFont font = menuBar_->font();
-    font.setPointSize(kMenuPointSize);
+    font.setPointSize(scaled(kMenuPointSize, scale_));
     menuBar_->setFont(font);
     menuBar_->setStyleSheet(
         QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
@@ -103,11 +106,11 @@ void GlyphdeckWindow::buildMenuBar() {
 
 void GlyphdeckWindow::fitToRows() {
     const int top = menuAttached_ ? menuBar_->sizeHint().height() : 0;
-    const int width = kClientSize.width;
+    const int width = scaled(kClientSize.width, scale_);
     if (menuAttached_)
         menuBar_->setGeometry(0, 0, width, top);
-    keyArea_->setGeometry(0, top, width, keyAreaHeight(kRowCount));
-    setFixedSize(width, top + keyAreaHeight(rows_));
+    keyArea_->setGeometry(0, top, width, scaled(keyAreaHeight(kRowCount), scale_));
+    setFixedSize(width, top + scaled(keyAreaHeight(rows_), scale_));
 }
 
 void GlyphdeckWindow::moveToDesignedPosition() {
@@ -130,14 +133,16 @@ std::u16string GlyphdeckWindow::keyCaption(int key) const {
 void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     QString text = QString::fromStdU16String(caption);
     QPushButton* button = keys_.at(key - 1);
-    button->setText(keyFaceText(text));
+    // "&" marks the access key and "&&" stands for "&", as on a Windows button; the key still
+    // types its caption as written.
+    button->setText(text);
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
     const KeyDescription description =
         describeKey(hotkeyTable(), key, caption, &names_, winKeyName(Desktop::X11));
     button->setToolTip(QString::fromStdString(description.toolTip));
     button->setAccessibleName(QString::fromStdString(description.name));
     button->setAccessibleDescription(QString::fromStdString(description.combination));
-    fitCaptionFont(*button);
+    fitCaptionFont(*button, scale_);
     captions_[key - 1] = std::move(text);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // glyphdeck's keypad window on Qt: a menu bar over sixteen keys on the designed 4 x 4 grid, and
 // the hidden staging edit. The client area fits the menu bar and the rows of keys in use.
-// Sizes are device-independent pixels; Qt scales them on high-density screens.
+// Sizes are device-independent pixels; Qt scales them on high-density screens, and the window
+// grows with a desktop font larger than the designed one.
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,6 +55,7 @@ class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView, public Key
     void buildMenuBar();
     void fitToRows();
 
+    double scale_; // the desktop font's, fixed when the window is built
     QMenuBar* menuBar_;
     QWidget* keyArea_;
     std::array<QPushButton*, glyphdeck::kKeyCount> keys_{};
@@ -65,8 +67,8 @@ class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView, public Key
     int rows_ = glyphdeck::kRowCount;
 };
 
-// What a key's face shows for its caption: the text as read, "&" included (Qt would take it
-// for an access key).
+// What a key's face shows for its caption, by the access-key rule Windows buttons follow: "a&b"
+// shows "ab" (b underlined), "&&" shows "&", a lone "&" at the end shows nothing.
 QString keyFaceText(const QString& caption);
 
 } // namespace gd::x11

@@ -4,8 +4,10 @@
 #include <xcb/xcb.h>
 
 #include "desktop_names.h"
+#include "display_session.h"
 #include "hotkey_grabs.h"
 #include "hotkey_health.h"
+#include "wayland_notice.h"
 
 namespace gd::x11 {
 namespace {
@@ -34,9 +36,14 @@ int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
     } else {
         check = checkOn(connection.get(), screen, table);
     }
+    // Grabs on XWayland would say "ok" for keys that Wayland programs never hand over.
+    const bool wayland = inWaylandSession();
+    if (wayland)
+        std::fprintf(out, "%.*s\n", static_cast<int>(kWaylandCheckLine.size()),
+                     kWaylandCheckLine.data());
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
-    return check.exitStatus;
+    return wayland ? 1 : check.exitStatus;
 }
 
 } // namespace gd::x11

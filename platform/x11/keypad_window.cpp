@@ -1,5 +1,7 @@
 #include "keypad_window.h"
 
+#include "desktop_font.h"
+
 namespace gd::x11 {
 
 KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
@@ -8,17 +10,19 @@ KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       staging_(new QLineEdit(this)) {
     setWindowTitle(layout.caption);
-    setFixedSize(layout.clientSize);
+    // A larger desktop font makes the whole keypad larger, its grid in proportion.
+    const double scale = desktopFontScale();
+    setFixedSize(scaledQRect(QRect(QPoint(0, 0), layout.clientSize), scale).size());
 
     for (const auto& key : layout.keys) {
         auto* button = new QPushButton(key.caption, this);
         button->setObjectName(key.name);
-        button->setGeometry(key.bounds);
+        button->setGeometry(scaledQRect(key.bounds, scale));
         button->setToolTip(key.toolTip);
         button->setAccessibleName(key.accessibleName);
         button->setAccessibleDescription(key.accessibleDescription);
         QFont font = button->font();
-        font.setPointSize(layout.keyPointSize);
+        font.setPointSize(scaled(layout.keyPointSize, scale));
         button->setFont(font);
         const int number = static_cast<int>(keys_.size()) + 1;
         connect(button, &QPushButton::clicked, this, [this, number] { emit keyClicked(number); });

@@ -235,8 +235,8 @@ class Desktop:
 
         env = dict(os.environ)
         env["DISPLAY"] = self.display
-        for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
-                     "XDG_CURRENT_DESKTOP", "XAUTHORITY"):
+        for name in ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS",
+                     "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP", "XAUTHORITY"):
             env.pop(name, None)
         env["NO_AT_BRIDGE"] = "1"  # GTK: no accessibility bus to wait for
         env["LC_ALL"] = env["LANG"] = "C.UTF-8"

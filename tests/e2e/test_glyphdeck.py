@@ -200,6 +200,49 @@ class MenuTests(GlyphdeckTest):
         self.assertEqual(self.probe(), ["held"] * 16)
 
 
+class BoxTests(GlyphdeckTest):
+    """A message box leaves the keypad usable, as beside a Windows message box: its keys type
+    and its tray icon hides and shows it. The modal open dialog is the control: while it is up
+    the same click types nothing, so the harness does see a keypad that is blocked."""
+
+    def click_key_6(self, keypad):
+        _, _, width, height = self.desk.geometry(keypad.window)
+        self.desk.click(keypad.window, 32 + 15, height - 129 + 32 + 15)
+
+    def test_keys_type_and_the_tray_hides_and_shows_while_a_box_is_up(self):
+        self.write("default.txt", START_FILE)
+        keypad = self.start_glyphdeck()
+        self.menu_shortcut(keypad, "ctrl+l")
+        box = self.desk.find_window(pid=keypad.process.pid, name="^Hotkeys$")
+
+        target = self.desk.start_target()
+        since = keypad.mark()
+        self.click_key_6(keypad)
+        keypad.wait_delivered(since)
+        self.assertEqual(target.finish(), "İ".encode())
+        self.assertTrue(self.desk.is_visible(box))
+
+        icon = self.desk.tray_icon(keypad.process.pid)
+        self.desk.click(icon, 8, 8, button=3)
+        wait_until(lambda: not self.desk.is_visible(keypad.window), what="the keypad to hide")
+        self.desk.click(icon, 8, 8, button=1)
+        wait_until(lambda: self.desk.is_visible(keypad.window), what="the keypad to show")
+        self.assertTrue(self.desk.is_visible(box))
+        self.answer(keypad, "^Hotkeys$", ["Return"])
+
+    def test_while_the_modal_open_dialog_is_up_a_click_types_nothing(self):
+        self.write("default.txt", START_FILE)
+        keypad = self.start_glyphdeck()
+        self.menu_shortcut(keypad, "ctrl+o")
+        self.desk.find_window(pid=keypad.process.pid, name="^Open$")
+        target = self.desk.start_target()
+        since = keypad.mark()
+        self.click_key_6(keypad)
+        with self.assertRaises(DesktopError):
+            keypad.wait_delivered(since, timeout=QUIET)
+        self.assertEqual(target.finish(), b"")
+
+
 class NegativeControlTests(GlyphdeckTest):
     """Without waiting for the user to let go of Shift, Ctrl+V arrives as Ctrl+Shift+V and
     nothing is pasted: the harness must see that failure."""

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import STEP_TIMEOUT, Desktop, DesktopError  # noqa: E402
+from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
@@ -23,6 +23,10 @@ HARFPAD_COMBINATIONS = [f"Super + {shift}{letter}" for letter in "CGIOUS"
 GLYPHDECK_COMBINATIONS = [f"Ctrl + {shift}{digit}" for digit in "12345678"
                           for shift in ("", "Shift + ")]
 TAKEN = "taken by another program"
+WAYLAND_LINE = ("Wayland session: these hotkeys reach X11 (XWayland) windows only; bind them in "
+                "the compositor instead (--print-bindings)")
+# How a Wayland session shows in the environment; XWayland's DISPLAY is there as well.
+WAYLAND_SESSIONS = [{"WAYLAND_DISPLAY": "wayland-0"}, {"XDG_SESSION_TYPE": "wayland"}]
 
 
 class CheckHotkeysTests(unittest.TestCase):
@@ -36,10 +40,11 @@ class CheckHotkeysTests(unittest.TestCase):
         with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
             f.write("Set\nç\nÇ\n")
 
-    def check(self, program):
+    def check(self, program, extra_env=None):
         """Runs program --check-hotkeys; its exit status and the lines it printed. A window or
         message box it showed would keep it running past the timeout."""
-        result = subprocess.run([program, "--check-hotkeys"], env=self.desk.env,
+        result = subprocess.run([program, "--check-hotkeys"],
+                                env=dict(self.desk.env, **(extra_env or {})),
                                 cwd=self.folder.name, stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=STEP_TIMEOUT)
         return result.returncode, result.stdout.decode("utf-8").splitlines()
@@ -67,6 +72,29 @@ class CheckHotkeysTests(unittest.TestCase):
                 self.assertEqual(status, 0)
                 self.assertEqual(self.probe(os.path.basename(program)),
                                  ["held"] * len(combinations))
+
+    def test_in_a_wayland_session_the_check_says_so_and_fails(self):
+        """The grabs on XWayland succeed, yet Wayland programs would never hand the keys over:
+        the first line says so and the status is 1. The same check outside Wayland (the test
+        above) exits 0."""
+        for program, combinations in ((HARFPAD, HARFPAD_COMBINATIONS),
+                                      (GLYPHDECK, GLYPHDECK_COMBINATIONS)):
+            for session in WAYLAND_SESSIONS:
+                with self.subTest(program=os.path.basename(program), session=session):
+                    status, lines = self.check(program, session)
+                    self.assertEqual(lines, [WAYLAND_LINE] + [f"{c}: ok" for c in combinations])
+                    self.assertEqual(status, 1)
+
+    def test_in_a_wayland_session_without_a_compositor_to_type_through_the_keypad_says_so(self):
+        """No compositor answers, so nothing can be typed: a box says what does not work. On
+        X11 no such box comes up (every other test starts the keypads without one)."""
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", {"XDG_SESSION_TYPE": "wayland"})
+        notice = self.desk.find_window(pid=keypad.process.pid, name="^GLYPHDECK$")
+        self.assertTrue(self.desk.is_visible(keypad.window))
+        self.desk.activate(notice)
+        self.desk.xdotool("key", "Return")
+        wait_until(lambda: not self.desk.is_visible(notice), what="the notice to close")
+        self.assertTrue(keypad.process.running())
 
     def test_a_running_instance_holds_them_and_a_check_says_so(self):
         keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$")

@@ -7,23 +7,34 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "hotkeys.h"
+
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
 #include "menu_texts.h"
+#include "message_box.h"
 
 using namespace gd;
 using namespace gd::glyphdeck;
 using gd::x11::GlyphdeckDialogs;
 using gd::x11::GlyphdeckWindow;
+using gd::x11::MessageBox;
+using Answer = QDialogButtonBox::StandardButton;
 
 Q_DECLARE_METATYPE(gd::glyphdeck::MenuCommand)
 
@@ -31,20 +42,55 @@ namespace {
 
 const QString kTitle = QString::fromLatin1(kApplicationTitle);
 
+// What the box draws that does not show: empty when its whole text can be seen, in place or by
+// scrolling, and the box itself lies on the screen.
+QString hiddenText(const MessageBox& box) {
+    const QLabel* label = box.label();
+    const QScrollArea* scroll = box.scrollArea();
+    const QWidget* viewport = scroll->viewport();
+    const QFontMetrics metrics(label->font());
+    QStringList faults;
+    if (label->heightForWidth(label->width()) > label->height())
+        faults << QStringLiteral("wrapped text needs %1 px, label is %2 px high")
+                      .arg(label->heightForWidth(label->width()))
+                      .arg(label->height());
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        if (metrics.horizontalAdvance(word) > label->width())
+            faults << QStringLiteral("\"%1\" is wider than the label").arg(word);
+    if (label->height() > viewport->height() && !scroll->verticalScrollBar()->isVisible())
+        faults << QStringLiteral("%1 px of text in a %2 px view without a scroll bar")
+                      .arg(label->height())
+                      .arg(viewport->height());
+    if (label->width() > viewport->width() && !scroll->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("%1 px wide text in a %2 px view without a scroll bar")
+                      .arg(label->width())
+                      .arg(viewport->width());
+    if (!box.screen()->availableGeometry().contains(box.frameGeometry()))
+        faults << QStringLiteral("the box (%1x%2) does not fit on the screen")
+                      .arg(box.frameGeometry().width())
+                      .arg(box.frameGeometry().height());
+    for (const QAbstractButton* button : box.buttonBox()->buttons())
+        if (!box.rect().contains(QRect(button->mapTo(&box, QPoint(0, 0)), button->size())))
+            faults << QStringLiteral("button %1 lies outside the box").arg(button->text());
+    return faults.join(QStringLiteral("; "));
+}
+
 struct SeenBox {
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString defaultButton;
     QPoint position;
+    QString hidden; // what of the text does not show
+    bool modal = false;
 };
 
-// Stands in for the user in front of the modal dialogs, from the event loops that they run:
-// records each message box and closes it with the next answer (OK when none is left), and hands
-// an open dialog to onFileDialog.
+// Stands in for the user in front of the dialogs, from the event loops that they run: records
+// each message box and closes it with the next answer (OK when none is left), and hands an open
+// dialog to onFileDialog.
 class User : public QObject {
   public:
-    explicit User(QList<QMessageBox::StandardButton> answers = {}) : answers_(std::move(answers)) {
+    explicit User(QList<Answer> answers = {}) : answers_(std::move(answers)) {
         connect(&poll_, &QTimer::timeout, this, &User::look);
         poll_.start(10);
     }
@@ -52,29 +98,47 @@ class User : public QObject {
     std::function<void(QFileDialog&)> onFileDialog = [](QFileDialog& d) { d.reject(); };
 
   private:
+    QWidget* openDialog() const {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget != handled_ &&
+                (qobject_cast<MessageBox*>(widget) || qobject_cast<QFileDialog*>(widget)))
+                return widget;
+        return nullptr;
+    }
     void look() {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible() || dialog == handled_)
+        QWidget* dialog = openDialog();
+        if (!dialog)
             return;
-        handled_ = dialog;
+        // An open dialog is answered again while it stays up: on a loaded machine the first
+        // answer can come before the dialog takes it.
         if (auto* open = qobject_cast<QFileDialog*>(dialog)) {
             onFileDialog(*open);
             return;
         }
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        QVERIFY(box);
-        const auto answer = answers_.isEmpty() ? QMessageBox::Ok : answers_.takeFirst();
-        SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, box->pos()};
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << QString(button->text()).remove(QLatin1Char('&'));
+        handled_ = dialog;
+        auto* box = qobject_cast<MessageBox*>(dialog);
+        const Answer answer = answers_.isEmpty() ? QDialogButtonBox::Ok : answers_.takeFirst();
+        SeenBox seen{box->windowTitle(),
+                     box->text(),
+                     {},
+                     {},
+                     box->pos(),
+                     hiddenText(*box),
+                     box->isModal() || QApplication::activeModalWidget() != nullptr};
+        for (QAbstractButton* button : box->buttonBox()->buttons()) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            seen.buttons << text;
+            if (static_cast<QPushButton*>(button)->isDefault())
+                seen.defaultButton = text;
+        }
         boxes << seen;
-        if (QAbstractButton* chosen = box->button(answer))
+        if (QAbstractButton* chosen = box->buttonBox()->button(answer))
             chosen->click();
         else
             box->reject(); // the test will see the buttons it did not expect
     }
 
-    QList<QMessageBox::StandardButton> answers_;
+    QList<Answer> answers_;
     QTimer poll_;
     QPointer<QWidget> handled_;
 };
@@ -87,6 +151,27 @@ QString visibleKeys(const GlyphdeckWindow& window) {
                     : QStringLiteral(".");
     return keys;
 }
+
+// The box around the pixels of a button's face that differ from its background.
+QRect ink(QPushButton& button) {
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(image.width() / 2, 3);
+    QRect box;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            if (qGray(image.pixel(x, y)) + 60 < qGray(background))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Refuses every combination, as when another program holds them all.
+class RefusingRegistrar final : public HotkeyRegistrar {
+  public:
+    HotkeyStatus registerHotkey(HotkeyId, HotkeyModifiers, VirtualKey) override {
+        return {false, "taken by another program"};
+    }
+    void unregisterHotkey(HotkeyId) override {}
+};
 
 } // namespace
 
@@ -116,6 +201,96 @@ class GlyphdeckWindowTest : public QObject {
 
   private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // Every message the program can show, with short and long file names, in the desktop's
+    // font and in a large one: each box shows its whole text on the screen (in place, or by
+    // scrolling where the text is larger than the screen).
+    void everyBoxShowsItsWholeText_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("18 pt font") << 18;
+    }
+
+    void everyBoxShowsItsWholeText() {
+        QFETCH(int, pointSize);
+        const QFont desktopFont = QApplication::font();
+        if (pointSize > 0) {
+            QFont large = desktopFont;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+
+        const QString spaced = QStringLiteral("a folder with a long name that goes on and on/");
+        const QString unbroken =
+            QStringLiteral("AFolderWithALongNameWithoutAnySpaceInIt_0123456789/");
+        const QString deepSpaced = dir_.filePath(spaced.repeated(4));
+        const QString deepUnbroken = dir_.filePath(unbroken.repeated(4));
+        QVERIFY(QDir().mkpath(deepSpaced) && QDir().mkpath(deepUnbroken));
+        const QString latin1 =
+            writeFile(unbroken.repeated(4) + QStringLiteral("latin 1.txt"), "x\r\nK\xF6ln\r\n");
+        const QString sixteen = writeFile(
+            spaced.repeated(4) + QStringLiteral("sixteen.txt"),
+            QStringLiteral("A title line that is longer than any box would be wide by itself, "
+                           "%1\r\n\u00E7\r\n\u00C7\r\n\u011F\r\n\u011E\r\n\u0131\r\n"
+                           "\u0130\r\n\u00F6\r\n\u00D6\r\n\u015F\r\n\u015E\r\n\u00FC\r\n"
+                           "\u00DC\r\n\u00E2\r\n\u00C2\r\n\u20AC\r\nR&D")
+                .arg(QStringLiteral("and on. ").repeated(12))
+                .toUtf8());
+
+        GlyphdeckWindow window;
+        GlyphdeckDialogs dialogs(kTitle, {});
+        GlyphdeckKeypad keypad(window, dialogs);
+        CountingIdSource ids;
+        RefusingRegistrar refusing;
+        Hotkeys hotkeys(hotkeyTable(), ids, refusing);
+        hotkeys.registerAll();
+        keypad.UseRegisteredHotkeys(hotkeys);
+
+        User user({QDialogButtonBox::Ok, QDialogButtonBox::Ok, QDialogButtonBox::Ok,
+                   QDialogButtonBox::Ok, QDialogButtonBox::Ok, QDialogButtonBox::Ok,
+                   QDialogButtonBox::Ok, QDialogButtonBox::Ok, QDialogButtonBox::No});
+        keypad.LoadLangFile(u"default.txt", false); // not found, short name
+        keypad.LoadLangFile((deepSpaced + QStringLiteral("missing.txt")).toStdU16String(), false);
+        keypad.LoadLangFile((deepUnbroken + QStringLiteral("missing.txt")).toStdU16String(), false);
+        keypad.LoadLangFile(latin1.toStdU16String(), false);      // not UTF-8
+        keypad.LoadLangFile(dir_.path().toStdU16String(), false); // a folder
+        keypad.LoadLangFile(sixteen.toStdU16String(), true);      // the content box
+        keypad.OpenLangFile1Click(); // cancelled: please select, then not found
+        keypad.ListShortcuts1Click();
+        keypad.HideMenuBar1Click();
+        keypad.GlyphdeckHelp1Click();
+        keypad.About1Click();
+
+        QStringList titles;
+        for (const SeenBox& seen : user.boxes) {
+            titles << seen.title.right(20);
+            QVERIFY2(seen.hidden.isEmpty(),
+                     qPrintable(seen.title + QStringLiteral(": ") + seen.hidden));
+        }
+        QCOMPARE(titles, QStringList({QStringLiteral("error"), QStringLiteral("error"),
+                                      QStringLiteral("error"), QStringLiteral("error"),
+                                      QStringLiteral("error"), sixteen.right(20), kTitle.right(20),
+                                      QStringLiteral("error"), QStringLiteral("Hotkeys"),
+                                      kTitle.right(20), kTitle.right(20), kTitle.right(20)}));
+        QVERIFY(user.boxes[8].text.contains(
+            QStringLiteral("R&D - Ctrl + Shift + 8 (not available: taken by another program)")));
+    }
+
+    // The keypad stays usable while a box is up, as beside a Windows message box.
+    void aBoxLeavesTheKeypadUsable() {
+        GlyphdeckWindow window;
+        GlyphdeckDialogs dialogs(kTitle, {});
+        GlyphdeckKeypad keypad(window, dialogs);
+        window.show();
+        QSignalSpy clicks(&window, &GlyphdeckWindow::keyClicked);
+        QTimer::singleShot(0, &window, [&] { QTest::mouseClick(window.key(2), Qt::LeftButton); });
+        User user;
+        keypad.About1Click();
+        QCOMPARE(user.boxes.size(), 1);
+        QVERIFY(!user.boxes[0].modal);
+        QCOMPARE(clicks.count(), 1);
+    }
 
     void designedWindow() {
         GlyphdeckWindow window;
@@ -149,6 +324,51 @@ class GlyphdeckWindowTest : public QObject {
         for (QAction* menu : window.menuBar()->actions()) {
             const QRect item = window.menuBar()->actionGeometry(menu);
             QVERIFY2(!item.isEmpty() && item.right() < window.width(), qPrintable(menu->text()));
+        }
+    }
+
+    // At an 18 pt desktop font the keypad grows by 1.8: the grid keeps its proportions, the
+    // menu still fits on its bar in the larger font, and each key's face shows its caption.
+    void theKeypadGrowsWithALargeDesktopFont() {
+        const QFont desktopFont = QApplication::font();
+        QFont large = desktopFont;
+        large.setPointSize(18);
+        QApplication::setFont(large);
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
+
+        GlyphdeckWindow window;
+        GlyphdeckDialogs dialogs(kTitle, {});
+        GlyphdeckKeypad keypad(window, dialogs);
+        keypad.LoadLangFile(langFile(QStringLiteral("big.txt"),
+                                     QStringLiteral("\u00E7\u00C7\u011F\u011E\u0131\u0130\u00F6"
+                                                    "\u00D6\u015F\u015E\u00FC\u00DC\u00E2\u00C2"
+                                                    "\u20ACW"))
+                                .toStdU16String(),
+                            false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.width(), 227);                                  // 126 x 1.8
+        QCOMPARE(window.geometry().height(), menuHeight(window) + 232); // 129 x 1.8
+        QVERIFY(window.menuBar()->font().pointSize() > 9);
+        for (int n = 1; n <= kKeyCount; ++n) {
+            QPushButton* key = window.key(n);
+            const int left = qRound(32 * ((n - 1) % 4) * 1.8),
+                      top = qRound(32 * ((n - 1) / 4) * 1.8);
+            QCOMPARE(key->geometry(),
+                     QRect(left, top, qRound((32 * ((n - 1) % 4) + 30) * 1.8) - left,
+                           qRound((32 * ((n - 1) / 4) + 30) * 1.8) - top));
+            QVERIFY2(key->font().pointSize() >= 13, qPrintable(key->text()));
+            QStyleOptionButton option;
+            option.initFrom(key);
+            const QRect face =
+                key->style()->subElementRect(QStyle::SE_PushButtonContents, &option, key);
+            QVERIFY(QFontMetrics(key->font()).horizontalAdvance(key->text()) <= face.width());
+        }
+        for (QAction* menu : window.menuBar()->actions()) {
+            const QRect item = window.menuBar()->actionGeometry(menu);
+            QVERIFY2(!item.isEmpty() && item.right() < window.width(), qPrintable(menu->text()));
+            QVERIFY(QFontMetrics(window.menuBar()->font()).horizontalAdvance(menu->text()) <
+                    item.width());
         }
     }
 
@@ -191,7 +411,6 @@ class GlyphdeckWindowTest : public QObject {
                                            "sequence at byte offset 4); save it with UTF-8 "
                                            "encoding")
                                 .arg(bad));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(visibleKeys(window), QStringLiteral("abcde..........."));
         QCOMPARE(window.size(), size);
     }
@@ -210,12 +429,10 @@ class GlyphdeckWindowTest : public QObject {
         QCOMPARE(visibleKeys(window), QStringLiteral("\u00E7\u00C7.............."));
     }
 
-    void anAmpersandIsShownAndTypedAsRead() {
+    void anAmpersandMarksTheAccessKeyAndTheKeyTypesItsCaption() {
         GlyphdeckWindow window;
         QSignalSpy clicks(&window, &GlyphdeckWindow::keyClicked);
         window.setKeyCaption(3, u"R&D");
-        QCOMPARE(window.key(3)->text(), QStringLiteral("R&&D"));
-        QVERIFY(window.key(3)->shortcut().isEmpty());
         QCOMPARE(window.keyCaption(3), std::u16string(u"R&D"));
         QCOMPARE(window.key(3)->toolTip(),
                  QStringLiteral("Ctrl + 2\nR  U+0052 LATIN CAPITAL LETTER R\n&  U+0026 AMPERSAND\n"
@@ -223,6 +440,43 @@ class GlyphdeckWindowTest : public QObject {
         window.key(3)->click();
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.at(0).at(0).toInt(), 3);
+
+        const QList<QPair<QString, QString>> faces{
+            {QStringLiteral("a&b"), QStringLiteral("ab")},
+            {QStringLiteral("&&"), QStringLiteral("&")},
+            {QStringLiteral("x&&y&z"), QStringLiteral("x&yz")},
+            {QStringLiteral("q&"), QStringLiteral("q")},
+            {QStringLiteral("plain"), QStringLiteral("plain")},
+        };
+        for (const auto& [caption, face] : faces)
+            QCOMPARE(gd::x11::keyFaceText(caption), face);
+    }
+
+    // What the key draws: "i&l" inks the columns of "il" plus an underline, not those of a
+    // literal "i&l"; "i&&l" inks those of a literal "i&l".
+    void anAmpersandIsDrawnAsOnAWindowsButton() {
+        GlyphdeckWindow window;
+        const QList<std::u16string> captions{u"i&l", u"il", u"i&&l"};
+        for (int n = 1; n <= captions.size(); ++n)
+            window.setKeyCaption(n, captions[n - 1]);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // "i&l" drawn as written, where key 4 would be.
+        QPushButton literal(QStringLiteral("i&&l"), window.key(4)->parentWidget());
+        literal.setGeometry(window.key(4)->geometry());
+        literal.setFont(window.key(1)->font());
+        literal.show();
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(window.key(n)->font(), literal.font());
+
+        const QRect marked = ink(*window.key(1)), plain = ink(*window.key(2)),
+                    doubled = ink(*window.key(3)), written = ink(literal);
+        QVERIFY2(qAbs(marked.width() - plain.width()) <= 1,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(marked.width()).arg(plain.width())));
+        QVERIFY(written.width() > plain.width() + 3);
+        QVERIFY2(marked.bottom() > plain.bottom(), "no underline under the access key");
+        QCOMPARE(doubled.width(), written.width());
+        QCOMPARE(window.key(3)->grab().toImage(), literal.grab().toImage());
     }
 
     void aLongCaptionGetsASmallerFontToFit() {
@@ -249,15 +503,15 @@ class GlyphdeckWindowTest : public QObject {
         GlyphdeckDialogs dialogs(kTitle, {});
         GlyphdeckKeypad keypad(window, dialogs);
         const QSize size = window.size();
-        User user({QMessageBox::No});
+        User user({QDialogButtonBox::No});
         keypad.HideMenuBar1Click();
         QCOMPARE(user.boxes.size(), 1);
         const SeenBox& seen = user.boxes[0];
         QCOMPARE(seen.title, kTitle);
         QCOMPARE(seen.text,
                  QStringLiteral("You will have to restart app to get the menu back. Sure? "));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.buttons, QStringList({QStringLiteral("Yes"), QStringLiteral("No")}));
+        QCOMPARE(seen.defaultButton, QStringLiteral("No"));
         QCOMPARE(seen.position, QPoint(20, 100));
         QVERIFY(window.menuAttached());
         QCOMPARE(window.size(), size);
@@ -273,7 +527,7 @@ class GlyphdeckWindowTest : public QObject {
         QSignalSpy commands(&window, &GlyphdeckWindow::menuCommand);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        User user({QMessageBox::Yes});
+        User user({QDialogButtonBox::Yes});
         keypad.HideMenuBar1Click();
         QCOMPARE(user.boxes.size(), 1);
         QVERIFY(!window.menuAttached());
@@ -304,7 +558,6 @@ class GlyphdeckWindowTest : public QObject {
         QCOMPARE(seen.title, QStringLiteral("Hotkeys"));
         QCOMPARE(seen.text, QStringLiteral("\u00E7 - Ctrl + 1\n\u00C7 - Ctrl + Shift + 1\n"
                                            "\u011E - Ctrl + Shift + 2\n"));
-        QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
     }
 
@@ -320,7 +573,6 @@ class GlyphdeckWindowTest : public QObject {
         QCOMPARE(help.title, kTitle);
         QCOMPARE(help.text,
                  QString::fromStdString(helpText()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        QCOMPARE(help.icon, QMessageBox::NoIcon);
         QCOMPARE(help.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(about.title, kTitle);
         QVERIFY(about.text.contains(QStringLiteral("Contact Info : support@glyphdeck.org \n\n")));

@@ -9,6 +9,7 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
 #include "harfpad_x11_layout.h"
+#include "message_box.h"
 
 using namespace gd;
 
@@ -106,10 +107,11 @@ class KeyNamesTest : public QObject {
         int boxes = 0;
         QTimer user; // closes the message box, from its own event loop
         connect(&user, &QTimer::timeout, [&] {
-            if (QWidget* box = QApplication::activeModalWidget(); box && box->isVisible()) {
-                ++boxes;
-                box->close();
-            }
+            for (QWidget* box : QApplication::topLevelWidgets())
+                if (qobject_cast<gd::x11::MessageBox*>(box) && box->isVisible()) {
+                    ++boxes;
+                    box->close();
+                }
         });
         user.start(10);
         keypad.LoadLangFile(write(QStringLiteral("latin1.txt"), "x\r\n\xE7\r\n"), false);

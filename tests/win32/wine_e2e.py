@@ -504,7 +504,8 @@ def window_rect(s, title):
 
 
 def glyphdeck_menu(s):
-    """The menu's shortcuts act in the active keypad until Hide Menu Bar takes the menu away."""
+    """The menu's shortcuts act in the active keypad until Hide Menu Bar takes the menu away; its
+    question answers No to Enter."""
     # Fifteen keys: key 16's place stays empty, somewhere to click that is no key.
     (s.work / "default.txt").write_bytes("\r\n".join(["Greek", *GREEK[:15]]).encode("utf-8"))
     s.start("glyphdeck", "--verbose", log="glyphdeck.log")
@@ -528,6 +529,17 @@ def glyphdeck_menu(s):
 
     title = "Glyphdeck International Version"
     height = window_rect(s, "GDC")[3]
+    # Enter alone answers No: the menu stays.
+    activate_keypad()
+    s.press("ctrl+h")
+    s.window_of(title)
+    s.wait_until(lambda: s.foreground() == title, "the question in front")
+    s.press("Return")
+    s.wait_until(lambda: not s.visible(title), "the question closed by Enter")
+    time.sleep(0.5)  # the keypad would shrink now if Enter had answered Yes
+    if window_rect(s, "GDC")[3] != height:
+        raise Failure("Enter on the Hide Menu Bar question took the menu away")
+
     for answer in ("&No", "&Yes"):
         activate_keypad()
         s.press("ctrl+h")

@@ -1,0 +1,137 @@
+#include "message_box.h"
+
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace gd::x11 {
+namespace {
+
+constexpr int kCaptionButtonsWidth = 100; // the window manager's buttons beside the caption
+constexpr int kFrameAllowance = 64;       // the window manager's frame around the box
+constexpr int kComfortableLineChars = 80; // longer lines wrap even when the screen is wider
+
+int widest(const QFontMetrics& metrics, const QStringList& pieces) {
+    int width = 0;
+    for (const QString& piece : pieces)
+        width = std::max(width, metrics.horizontalAdvance(piece));
+    return width;
+}
+
+} // namespace
+
+MessageBox::MessageBox(const QString& caption, const QString& text,
+                       QDialogButtonBox::StandardButtons buttons,
+                       QDialogButtonBox::StandardButton defaultButton)
+    : QDialog(nullptr), label_(new QLabel(text)), scroll_(new QScrollArea(this)),
+      buttons_(new QDialogButtonBox(buttons, this)),
+      escape_(buttons.testFlag(QDialogButtonBox::No) ? QDialogButtonBox::No : defaultButton),
+      answer_(escape_) {
+    setWindowTitle(caption);
+    label_->setObjectName(QStringLiteral("message"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(label_);
+    buttons_->setCenterButtons(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(scroll_);
+    layout->addWidget(buttons_);
+
+    connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+        answer_ = buttons_->standardButton(button);
+        accept();
+    });
+    if (QPushButton* chosen = buttons_->button(defaultButton)) {
+        chosen->setDefault(true);
+        chosen->setFocus();
+    }
+}
+
+QString MessageBox::text() const {
+    return label_->text();
+}
+
+void MessageBox::fitToScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = std::max(0, layout()->spacing());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QFontMetrics metrics(label_->font());
+
+    const int widestLabel =
+        available.width() - kFrameAllowance - margins.left() - margins.right() - scrollBar;
+    const int tallestLabel = available.height() - kFrameAllowance - margins.top() -
+                             margins.bottom() - spacing - buttons_->sizeHint().height();
+
+    const QString text = label_->text();
+    const int lines = widest(metrics, text.split(QLatin1Char('\n')));
+    const int words = widest(metrics, text.split(QRegularExpression(QStringLiteral("\\s+"))));
+    const int caption =
+        QFontMetrics(font()).horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
+    const int comfortable = metrics.averageCharWidth() * kComfortableLineChars;
+
+    // As wide as the longest line, but wrapped at a comfortable length; never narrower than
+    // the caption or the longest word; never wider than the screen.
+    int width =
+        std::max({std::min(lines, comfortable), caption, words, buttons_->sizeHint().width()});
+    width = std::clamp(width, 1, std::max(1, widestLabel));
+    // A word wider than the screen (a long path) scrolls sideways rather than being cut.
+    const int labelWidth = std::max(width, words);
+    int viewHeight = label_->heightForWidth(labelWidth) + (labelWidth > width ? scrollBar : 0);
+    int viewWidth = width;
+    if (viewHeight > tallestLabel) {
+        viewHeight = std::max(1, tallestLabel);
+        viewWidth += scrollBar;
+    }
+    label_->setMinimumWidth(words);
+    scroll_->setFixedSize(viewWidth, viewHeight);
+    adjustSize();
+}
+
+void MessageBox::present() {
+    fitToScreen();
+    show();
+    raise();
+    activateWindow();
+}
+
+QDialogButtonBox::StandardButton MessageBox::run() {
+    answer_ = escape_;
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    present();
+    loop.exec(QEventLoop::DialogExec);
+    return answer_;
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        for (QAbstractButton* button : buttons_->buttons()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(event->key())) {
+                button->animateClick();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace gd::x11

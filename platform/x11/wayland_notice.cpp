@@ -1,0 +1,34 @@
+#include "wayland_notice.h"
+
+#include <cstdlib>
+
+#include "display_session.h"
+#include "message_box.h"
+
+namespace gd::x11 {
+namespace {
+
+std::string_view variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+} // namespace
+
+bool inWaylandSession() {
+    return isWaylandSession({variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE")});
+}
+
+void tellIfWaylandSession(const QString& caption, const QString& programName,
+                          const std::string& whyNot) {
+    if (!inWaylandSession() || whyNot.empty())
+        return;
+    auto* box = new MessageBox(
+        caption, QString::fromStdString(waylandSessionNotice(programName.toStdString(), whyNot)),
+        QDialogButtonBox::Ok, QDialogButtonBox::Ok);
+    box->setObjectName(QStringLiteral("waylandNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->present();
+}
+
+} // namespace gd::x11

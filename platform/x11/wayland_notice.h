@@ -1,0 +1,16 @@
+#pragma once
+// The X11 front end in a Wayland session: it is told so from the environment and, where the
+// compositor cannot take its typing either, says once at start what does not work.
+#include <QString>
+#include <string>
+
+namespace gd::x11 {
+
+bool inWaylandSession();
+
+// A box beside the keypad that the user closes when read; nothing outside a Wayland session or
+// where the compositor delivers (whyNot empty).
+void tellIfWaylandSession(const QString& caption, const QString& programName,
+                          const std::string& whyNot);
+
+} // namespace gd::x11
