@@ -1,7 +1,6 @@
 #include "harfpad_x11_layout.h"
 
 #include "harfpad_form.h"
-#include "icu_character_names.h"
 #include "key_description.h"
 #include "program_icon.h"
 
@@ -22,15 +21,14 @@ x11::KeypadLayout qtLayout() {
     x11::KeypadLayout layout;
     layout.caption = QString::fromLatin1(kWindowCaption);
     layout.clientSize = {kClientSize.width, kClientSize.height};
-    const x11::IcuCharacterNames names;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const KeyDesign& key = kKeys[i];
-        const KeyDescription description =
-            describeKey(hotkeyTable(), static_cast<int>(i) + 1, key.caption, &names, "Super");
+        const int number = static_cast<int>(i) + 1;
         layout.keys.push_back({QString::fromLatin1(key.name), toQRect(key.bounds),
-                               toQString(key.caption), QString::fromStdString(description.toolTip),
-                               QString::fromStdString(description.name),
-                               QString::fromStdString(description.combination)});
+                               toQString(key.caption), [number](const CharacterNameSource& names) {
+                                   return describeKey(hotkeyTable(), number,
+                                                      kKeys[number - 1].caption, &names, "Super");
+                               }});
     }
     layout.stagingBounds = toQRect(kStagingEdit);
     layout.stagingText = toQString(kStagingInitialText);

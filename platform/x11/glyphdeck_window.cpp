@@ -131,10 +131,9 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     QPushButton* button = keys_.at(key - 1);
     button->setText(keyFaceText(text));
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
-    const KeyDescription description = describeKey(hotkeyTable(), key, caption, &names_, "Super");
-    button->setToolTip(QString::fromStdString(description.toolTip));
-    button->setAccessibleName(QString::fromStdString(description.name));
-    button->setAccessibleDescription(QString::fromStdString(description.combination));
+    descriptions_.set(button, [key, caption](const CharacterNameSource& names) {
+        return describeKey(hotkeyTable(), key, caption, &names, "Super");
+    });
     fitCaptionFont(*button);
     captions_[key - 1] = std::move(text);
 }

@@ -9,15 +9,15 @@
 #include <QWidget>
 #include <vector>
 
+#include "on_demand_key_descriptions.h"
+
 namespace gd::x11 {
 
 struct KeySpec {
     QString name; // object name, "Button1" ...
     QRect bounds;
     QString caption;
-    QString toolTip;
-    QString accessibleName;        // what screen readers say for the key
-    QString accessibleDescription; // and what they add when asked for more
+    OnDemandKeyDescriptions::Describe describe; // its tooltip and what screen readers say
 };
 
 struct KeypadLayout {
@@ -44,6 +44,7 @@ class KeypadWindow : public QWidget {
   private:
     std::vector<QPushButton*> keys_;
     QLineEdit* staging_;
+    OnDemandKeyDescriptions descriptions_;
 };
 
 } // namespace gd::x11

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -217,6 +218,8 @@ class GlyphdeckWindowTest : public QObject {
         QCOMPARE(window.key(3)->text(), QStringLiteral("R&&D"));
         QVERIFY(window.key(3)->shortcut().isEmpty());
         QCOMPARE(window.keyCaption(3), std::u16string(u"R&D"));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2)); // keys are described then
+        QCoreApplication::sendEvent(window.key(3), &hover);
         QCOMPARE(window.key(3)->toolTip(),
                  QStringLiteral("Ctrl + 2\nR  U+0052 LATIN CAPITAL LETTER R\n&  U+0026 AMPERSAND\n"
                                 "D  U+0044 LATIN CAPITAL LETTER D"));
