@@ -11,6 +11,7 @@
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
 #include "keypad_host.h"
+#include "png_standard_icons.h"
 #include "program_icon.h"
 
 namespace {
@@ -30,7 +31,10 @@ int main(int argc, char* argv[]) {
     // of Qt's.
     if (x11::checkHotkeysRequested(argc, argv))
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    // The menu bar stays in the window; no global menu is looked for.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
     // The program ends with its keypad window, not with the last message box.
