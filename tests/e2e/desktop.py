@@ -177,9 +177,14 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24"):
+    """auto_repeat: held keys repeat as on a real keyboard (after 660 ms, then 25/s). Off by
+    default: on a loaded machine the key-up of a combination held for a moment can come after
+    that delay, and the hotkey would fire twice."""
+
+    def __init__(self, tray=True, size="1024x768x24", auto_repeat=False):
         self.tray = tray
         self.size = size
+        self.auto_repeat = auto_repeat
         self.processes = []
         self.runtime_dir = None
         self.display = None
@@ -202,7 +207,7 @@ class Desktop:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
-             "-screen", "0", self.size],
+             "-screen", "0", self.size, *([] if self.auto_repeat else ["-r"])],
             pass_fds=(write_fd,),
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,

@@ -29,8 +29,10 @@ def working_directory(path):
 class KeypadTest(unittest.TestCase):
     """Each test on a desktop of its own."""
 
+    auto_repeat = False  # whether held keys repeat on the test's desktop
+
     def setUp(self):
-        self.desk = Desktop()
+        self.desk = Desktop(auto_repeat=self.auto_repeat)
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
 

@@ -69,6 +69,10 @@ class FastTypingTests(KeypadTest):
                    what="four fetches of the clipboard")
         self.assertEqual(target.finish(), "çşğü".encode())
 
+
+class AutoRepeatTests(KeypadTest):
+    auto_repeat = True
+
     def test_a_held_hotkey_types_once_per_auto_repeat(self):
         keypad = self.start_harfpad()
         target = self.desk.start_target()
