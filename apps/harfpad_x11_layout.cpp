@@ -1,5 +1,6 @@
 #include "harfpad_x11_layout.h"
 
+#include "desktop_names.h"
 #include "harfpad_form.h"
 #include "key_description.h"
 #include "program_icon.h"
@@ -27,7 +28,8 @@ x11::KeypadLayout qtLayout() {
         layout.keys.push_back({QString::fromLatin1(key.name), toQRect(key.bounds),
                                toQString(key.caption), [number](const CharacterNameSource& names) {
                                    return describeKey(hotkeyTable(), number,
-                                                      kKeys[number - 1].caption, &names, "Super");
+                                                      kKeys[number - 1].caption, &names,
+                                                      winKeyName(Desktop::X11));
                                }});
     }
     layout.stagingBounds = toQRect(kStagingEdit);

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "desktop_names.h"
 #include "key_description.h"
 
 namespace gd::x11 {
@@ -132,7 +133,7 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     button->setText(keyFaceText(text));
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
     descriptions_.set(button, [key, caption](const CharacterNameSource& names) {
-        return describeKey(hotkeyTable(), key, caption, &names, "Super");
+        return describeKey(hotkeyTable(), key, caption, &names, winKeyName(Desktop::X11));
     });
     fitCaptionFont(*button);
     captions_[key - 1] = std::move(text);

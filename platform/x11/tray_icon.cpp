@@ -34,9 +34,10 @@ TrayIcon::TrayIcon(QWidget& window, const QIcon& icon, const QString& applicatio
     : window_(window), image_(icon),
       tip_(QString::fromStdString(trayTip(applicationTitle.toStdString()))) {}
 
-void TrayIcon::add() {
+bool TrayIcon::add() {
     wanted_ = true;
     QTimer::singleShot(0, &pending_, [this] { show(); });
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayIcon::remove() {

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+#include "session_ports.h"
 #include "tray.h"
 
 class QWidget;
@@ -26,14 +27,14 @@ class KeypadTrayWindow final : public TrayWindow {
     QWidget& window_;
 };
 
-class TrayIcon {
+class TrayIcon final : public TrayPort {
   public:
     TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle);
-    // The icon is made and shown on the event loop's next pass, after the window's first frame:
-    // making it looks for a tray over D-Bus, creates a native window and sends the image.
-    // Without a tray host nothing shows, and the window is left as it is.
-    void add();
-    void remove();
+    // Says at once whether the desktop has a tray; the icon is made and shown on the event
+    // loop's next pass, after the window's first frame, for making it creates a native window
+    // and sends the image. Without a tray host nothing shows, and the window is left as it is.
+    bool add() override;
+    void remove() override;
     bool visible() const { return icon_ && icon_->isVisible(); }
 
   private:

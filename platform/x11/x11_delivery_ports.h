@@ -1,0 +1,47 @@
+#pragma once
+// The delivery on X11: the keypad window's focus asked of the server, EWMH for the window the
+// user came from, XTest keystrokes collected and sent on flush(), and the modifier wait woken
+// by XInput2 key activity.
+#include <functional>
+
+#include "qt_delivery_ports.h"
+
+class QWidget;
+
+namespace gd::x11 {
+
+class X11Session;
+
+class X11DeliveryPorts final : public QtDeliveryPorts {
+  public:
+    X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session, const Trace& trace,
+                     std::function<void()> poke);
+
+    void copyStaging() override;
+    bool keypadActive() const override;
+    bool hotkeyModifiersHeld() const override;
+    WindowHandle previousWindow() const override;
+    WindowHandle activeWindow() const override;
+    void activateWindow(WindowHandle window) override;
+    bool clipboardFetched() const override;
+    KeyInjector& injector() override;
+    void flush() override;
+
+    // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
+    void activeWindowChanged();
+    // Someone fetched the clipboard's text.
+    void clipboardServed() { fetched_ = true; }
+
+  private:
+    bool isOwnWindow(WindowHandle window) const;
+    void sendKeys();
+
+    QWidget& window_;
+    X11Session& session_;
+    WindowHandle active_ = 0;
+    WindowHandle previous_ = 0;
+    bool fetched_ = true;
+    mutable bool awaitingRelease_ = false;
+};
+
+} // namespace gd::x11
