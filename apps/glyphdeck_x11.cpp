@@ -12,6 +12,7 @@
 #include "hotkey_check.h"
 #include "keypad_delivery_ports.h"
 #include "keypad_host.h"
+#include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "running_instance.h"
@@ -57,7 +58,10 @@ int main(int argc, char* argv[]) {
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
+    // The menu bar stays in the window; no global menu is looked for.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
     // The program ends with its keypad window, not with the last message box.

@@ -2,7 +2,6 @@
 
 #include "desktop_names.h"
 #include "harfpad_form.h"
-#include "icu_character_names.h"
 #include "key_description.h"
 #include "program_icon.h"
 
@@ -23,15 +22,15 @@ x11::KeypadLayout qtLayout() {
     x11::KeypadLayout layout;
     layout.caption = QString::fromLatin1(kWindowCaption);
     layout.clientSize = {kClientSize.width, kClientSize.height};
-    const x11::IcuCharacterNames names;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const KeyDesign& key = kKeys[i];
-        const KeyDescription description = describeKey(
-            hotkeyTable(), static_cast<int>(i) + 1, key.caption, &names, winKeyName(Desktop::X11));
+        const int number = static_cast<int>(i) + 1;
         layout.keys.push_back({QString::fromLatin1(key.name), toQRect(key.bounds),
-                               toQString(key.caption), QString::fromStdString(description.toolTip),
-                               QString::fromStdString(description.name),
-                               QString::fromStdString(description.combination)});
+                               toQString(key.caption), [number](const CharacterNameSource& names) {
+                                   return describeKey(hotkeyTable(), number,
+                                                      kKeys[number - 1].caption, &names,
+                                                      winKeyName(Desktop::X11));
+                               }});
     }
     layout.stagingBounds = toQRect(kStagingEdit);
     layout.stagingText = toQString(kStagingInitialText);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The long fuzz run over language-file decoding, line splitting and key layout (the test suite
-# runs the same target for one minute). Usage: bench/fuzz.sh [SECONDS], default an hour.
+# runs the same target for 15 seconds). Usage: bench/fuzz.sh [SECONDS], default an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

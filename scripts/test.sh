@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test; ends with ctest's summary.
 #
-# Builds: build/ (the programs and all tests), build-asan/ (unit and widget tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer), build-fuzz/ (the libFuzzer target, with
+# Builds: build/ (the programs and all tests), build-asan/ (the unit and widget test programs
+# under AddressSanitizer and UndefinedBehaviorSanitizer), build-fuzz/ (the libFuzzer target, with
 # clang), build-win32/ and build-win64/ (the Windows programs, scripts/build-windows.sh; the
 # x86_64 ones run under Wine). The sanitized tests, the fuzz run and the Wine tests are tests of
 # build/, so one summary covers all.
+#
+# ctest runs GD_TEST_JOBS tests at a time (default: twice the cores, since the end-to-end tests
+# mostly wait for their desktops); the compilers go through ccache when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/setup.sh
 
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 scripts/build-windows.sh
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON
-cmake --build build-asan
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON "${launcher[@]}"
+cmake --build build-asan --target sanitized_test_programs
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DGD_FUZZ=ON
+  -DGD_FUZZ=ON "${launcher[@]}"
 cmake --build build-fuzz --target lang_file_fuzzer
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGD_SANITIZED_BUILD_DIR="$root/build-asan" -DGD_FUZZ_BUILD_DIR="$root/build-fuzz"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  -DGD_SANITIZED_BUILD_DIR="$root/build-asan" -DGD_FUZZ_BUILD_DIR="$root/build-fuzz" \
+  -DGD_FUZZ_SECONDS=15  # a short run here; bench/fuzz.sh runs it for an hour
 cmake --build build
 
-ctest --test-dir build --output-on-failure --timeout 900
+ctest --test-dir build --output-on-failure --timeout 900 \
+  --parallel "${GD_TEST_JOBS:-$((2 * $(nproc)))}"

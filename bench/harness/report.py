@@ -59,9 +59,9 @@ def targets(results):
         row(f"{p} hotkey median ÷ xdotool type median", ratio(hotkey, typing), 1.5)
     for p in KEYPADS:
         row(f"{p} start-up median ÷ bare Qt window", ratio(_startup_median(results, p), bare_start),
-            1.2)
+            1.1)
     for p in KEYPADS:
-        row(f"{p} idle RSS ÷ bare Qt window", ratio(footprint.get(p, {}).get("rss"), bare_rss), 1.2)
+        row(f"{p} idle RSS ÷ bare Qt window", ratio(footprint.get(p, {}).get("rss"), bare_rss), 1.1)
     for p in KEYPADS:
         wakeups = footprint.get(p, {}).get("wakeups")
         extra = None if wakeups is None or bare_wakeups is None else wakeups - bare_wakeups

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+// Defines the few Active Accessibility GUIDs used here in this file: referring to them from
+// libuuid instead links a member holding thousands of GUIDs into each .exe.
+#include <initguid.h>
+
 #include <oleacc.h>
 
 #include "utf.h"

@@ -137,11 +137,9 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     // types its caption as written.
     button->setText(text);
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
-    const KeyDescription description =
-        describeKey(hotkeyTable(), key, caption, &names_, winKeyName(Desktop::X11));
-    button->setToolTip(QString::fromStdString(description.toolTip));
-    button->setAccessibleName(QString::fromStdString(description.name));
-    button->setAccessibleDescription(QString::fromStdString(description.combination));
+    descriptions_.set(button, [key, caption](const CharacterNameSource& names) {
+        return describeKey(hotkeyTable(), key, caption, &names, winKeyName(Desktop::X11));
+    });
     fitCaptionFont(*button, scale_);
     captions_[key - 1] = std::move(text);
 }

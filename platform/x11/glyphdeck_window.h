@@ -11,8 +11,8 @@
 #include <map>
 
 #include "glyphdeck_form.h"
-#include "icu_character_names.h"
 #include "keypad_ports.h"
+#include "on_demand_key_descriptions.h"
 #include "session_ports.h"
 
 namespace gd::x11 {
@@ -60,7 +60,7 @@ class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView, public Key
     QWidget* keyArea_;
     std::array<QPushButton*, glyphdeck::kKeyCount> keys_{};
     std::array<QString, glyphdeck::kKeyCount> captions_;
-    IcuCharacterNames names_;
+    OnDemandKeyDescriptions descriptions_;
     QLineEdit* staging_;
     std::map<glyphdeck::MenuCommand, QAction*> actions_;
     bool menuAttached_ = true;

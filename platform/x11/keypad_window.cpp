@@ -18,9 +18,7 @@ KeypadWindow::KeypadWindow(const KeypadLayout& layout, QWidget* parent)
         auto* button = new QPushButton(key.caption, this);
         button->setObjectName(key.name);
         button->setGeometry(scaledQRect(key.bounds, scale));
-        button->setToolTip(key.toolTip);
-        button->setAccessibleName(key.accessibleName);
-        button->setAccessibleDescription(key.accessibleDescription);
+        descriptions_.set(button, key.describe);
         QFont font = button->font();
         font.setPointSize(scaled(layout.keyPointSize, scale));
         button->setFont(font);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "on_demand_key_descriptions.h"
 #include "session_ports.h"
 
 namespace gd::x11 {
@@ -17,9 +18,7 @@ struct KeySpec {
     QString name; // object name, "Button1" ...
     QRect bounds;
     QString caption;
-    QString toolTip;
-    QString accessibleName;        // what screen readers say for the key
-    QString accessibleDescription; // and what they add when asked for more
+    OnDemandKeyDescriptions::Describe describe; // its tooltip and what screen readers say
 };
 
 struct KeypadLayout {
@@ -49,6 +48,7 @@ class KeypadWindow : public QWidget, public KeyTextSource {
   private:
     std::vector<QPushButton*> keys_;
     QLineEdit* staging_;
+    OnDemandKeyDescriptions descriptions_;
 };
 
 } // namespace gd::x11

@@ -7,7 +7,7 @@ namespace gd::x11 {
 
 QIcon programIcon(const QString& name) {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : kProgramIconSizes) {
         QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), "png");
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();

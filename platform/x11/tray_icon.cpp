@@ -1,5 +1,6 @@
 #include "tray_icon.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace gd::x11 {
@@ -30,21 +31,33 @@ void KeypadTrayWindow::hide() {
 }
 
 TrayIcon::TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle)
-    : window_(window), icon_(icon) {
-    icon_.setToolTip(QString::fromStdString(trayTip(applicationTitle.toStdString())));
-    QObject::connect(&icon_, &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         TrayMessage(trayMouseMessage(reason), window_);
-                     });
-}
+    : window_(window), image_(icon),
+      tip_(QString::fromStdString(trayTip(applicationTitle.toStdString()))) {}
 
 bool TrayIcon::add() {
-    icon_.show();
+    wanted_ = true;
+    QTimer::singleShot(0, &pending_, [this] { show(); });
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayIcon::remove() {
-    icon_.hide();
+    wanted_ = false;
+    if (icon_)
+        icon_->hide();
+}
+
+void TrayIcon::show() {
+    if (!wanted_)
+        return;
+    if (!icon_) {
+        icon_ = std::make_unique<QSystemTrayIcon>(image_);
+        icon_->setToolTip(tip_);
+        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             TrayMessage(trayMouseMessage(reason), window_);
+                         });
+    }
+    icon_->show();
 }
 
 } // namespace gd::x11

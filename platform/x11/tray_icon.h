@@ -1,7 +1,11 @@
 #pragma once
 // The keypad's notification-area icon: Qt's activation reasons become the mouse messages that
 // the core's TrayMessage decides on. No menu; the tip is the application title.
+#include <QIcon>
+#include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
+#include <memory>
 
 #include "session_ports.h"
 #include "tray.h"
@@ -26,14 +30,22 @@ class KeypadTrayWindow final : public TrayWindow {
 class TrayIcon final : public TrayPort {
   public:
     TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle);
-    // Without a tray host nothing shows, and the window is left as it is.
+    // Says at once whether the desktop has a tray; the icon is made and shown on the event
+    // loop's next pass, after the window's first frame, for making it creates a native window
+    // and sends the image. Without a tray host nothing shows, and the window is left as it is.
     bool add() override;
     void remove() override;
-    bool visible() const { return icon_.isVisible(); }
+    bool visible() const { return icon_ && icon_->isVisible(); }
 
   private:
+    void show();
+
     KeypadTrayWindow window_;
-    QSystemTrayIcon icon_;
+    QIcon image_;
+    QString tip_;
+    std::unique_ptr<QSystemTrayIcon> icon_; // made when first shown
+    bool wanted_ = false;
+    QObject pending_; // a show still to come goes with the icon
 };
 
 } // namespace gd::x11

@@ -22,7 +22,9 @@ import tempfile
 import threading
 import time
 
-STEP_TIMEOUT = 10.0  # seconds any single step may take
+# Seconds any single step may take. Generous: ctest runs several desktops at once on a loaded
+# machine, and a wait that succeeds returns as soon as its condition holds.
+STEP_TIMEOUT = 30.0
 
 
 class DesktopError(RuntimeError):

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -434,6 +435,8 @@ class GlyphdeckWindowTest : public QObject {
         QSignalSpy clicks(&window, &GlyphdeckWindow::keyClicked);
         window.setKeyCaption(3, u"R&D");
         QCOMPARE(window.keyCaption(3), std::u16string(u"R&D"));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2)); // keys are described then
+        QCoreApplication::sendEvent(window.key(3), &hover);
         QCOMPARE(window.key(3)->toolTip(),
                  QStringLiteral("Ctrl + 2\nR  U+0052 LATIN CAPITAL LETTER R\n&  U+0026 AMPERSAND\n"
                                 "D  U+0044 LATIN CAPITAL LETTER D"));

@@ -1,7 +1,9 @@
 // What hovering a key and a screen reader tell about it, in both keypads: each character with
-// its code point and Unicode name, the hotkey that types it; in glyphdeck after every load.
+// its code point and Unicode name, the hotkey that types it; in glyphdeck after every load. Keys
+// are described when first needed: a tooltip asked for, or a screen reader connecting.
 #include <QAccessible>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,7 +21,10 @@ struct Told {
     QString toolTip, name, description;
 };
 
+// What a key tells once the mouse has rested on it.
 Told toldBy(QPushButton* key) {
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), key->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(key, &hover);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(key);
     return {key->toolTip(), accessible ? accessible->text(QAccessible::Name) : QString(),
             accessible ? accessible->text(QAccessible::Description) : QString()};
@@ -56,6 +61,46 @@ class KeyNamesTest : public QObject {
         QCOMPARE(told.toolTip, toolTip);
         QCOMPARE(told.description, toolTip.section(QLatin1Char('\n'), 0, 0));
         QCOMPARE(told.name, toolTip.section(QLatin1Char('\n'), 1));
+    }
+
+    void keysAreDescribedWhenFirstNeeded_data() {
+        QTest::addColumn<bool>("byScreenReader");
+        QTest::newRow("a tooltip asked for") << false;
+        QTest::newRow("a screen reader connecting") << true;
+    }
+
+    void keysAreDescribedWhenFirstNeeded() {
+        QFETCH(bool, byScreenReader);
+        QAccessible::setActive(false);
+        x11::KeypadWindow window(harfpad::qtLayout());
+        x11::GlyphdeckWindow glyphdeckWindow;
+        glyphdeckWindow.setKeyCaption(1, u"\u015F");
+        for (QPushButton* key : {window.key(1), window.key(12), glyphdeckWindow.key(1)}) {
+            QCOMPARE(key->toolTip(), QString());
+            QCOMPARE(key->accessibleName(), QString());
+        }
+
+        if (byScreenReader) {
+            QAccessible::setActive(true);
+        } else {
+            QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+            QCoreApplication::sendEvent(window.key(12), &hover);
+            QCoreApplication::sendEvent(glyphdeckWindow.key(1), &hover);
+        }
+        // Every key of the window, not only the one hovered.
+        QCOMPARE(window.key(1)->toolTip(),
+                 QStringLiteral("Super + C\n\u00E7  U+00E7 LATIN SMALL LETTER C WITH CEDILLA"));
+        QCOMPARE(window.key(1)->accessibleName(),
+                 QStringLiteral("\u00E7  U+00E7 LATIN SMALL LETTER C WITH CEDILLA"));
+        QCOMPARE(window.key(1)->accessibleDescription(), QStringLiteral("Super + C"));
+        QVERIFY(window.key(12)->toolTip().startsWith(QStringLiteral("Super + Shift + S\n")));
+        QCOMPARE(glyphdeckWindow.key(1)->accessibleName(),
+                 QStringLiteral("\u015F  U+015F LATIN SMALL LETTER S WITH CEDILLA"));
+        // Once described, a new caption is described at once.
+        glyphdeckWindow.setKeyCaption(2, u"\u015E");
+        QCOMPARE(glyphdeckWindow.key(2)->accessibleName(),
+                 QStringLiteral("\u015E  U+015E LATIN CAPITAL LETTER S WITH CEDILLA"));
+        QAccessible::setActive(false);
     }
 
     void everyHarfpadKeyIsNamed() {

@@ -1,6 +1,6 @@
-// The X11 front end's own translations, under the offscreen platform: tray clicks, delivery
-// timing from the environment, a host that stays out of the way without an X server, and what
-// a delivery leaves on the clipboard.
+// The X11 front end's own translations, under the offscreen platform: tray clicks and when the
+// icon comes, delivery timing from the environment, a host that stays out of the way without an
+// X server, and what a delivery leaves on the clipboard.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -34,6 +34,25 @@ class X11FrontEndTest : public QObject {
         QFETCH(int, reason);
         QFETCH(uint, message);
         QCOMPARE(trayMouseMessage(QSystemTrayIcon::ActivationReason(reason)), message);
+    }
+
+    // The icon comes on the event loop's next pass, after the window's first frame; one removed
+    // before then never comes.
+    void theTrayIconComesAfterTheFirstFrame() {
+        QWidget window;
+        QPixmap image(16, 16);
+        image.fill(Qt::darkBlue);
+        TrayIcon tray(window, QIcon(image), QStringLiteral("Keypad"));
+        tray.add();
+        QVERIFY(!tray.visible());
+        QTRY_VERIFY(tray.visible());
+        tray.remove();
+        QVERIFY(!tray.visible());
+
+        tray.add();
+        tray.remove();
+        QTest::qWait(50);
+        QVERIFY(!tray.visible());
     }
 
     void trayClicksShowAndHideTheWindow() {
