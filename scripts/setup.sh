@@ -16,6 +16,9 @@ packages=(
   fonts-dejavu-core procps
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
+  # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
+  parcellite diodon xterm xfce4-terminal lxterminal
+  mutter xfwm4 xfce4-settings i3-wm marco fluxbox
   # benchmarks
   python3-matplotlib
 )

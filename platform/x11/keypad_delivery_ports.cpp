@@ -50,6 +50,8 @@ void KeypadDeliveryPorts::copyStaging() {
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.
     QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
+    if (session_)
+        session_->pasteMark().set();
 }
 
 bool KeypadDeliveryPorts::keypadActive() const {
@@ -89,7 +91,15 @@ void KeypadDeliveryPorts::activateWindow(WindowHandle window) {
 bool KeypadDeliveryPorts::clipboardFetched() const {
     if (!session_)
         return true;
-    return fetched_ || !QGuiApplication::clipboard()->ownsClipboard();
+    if (QGuiApplication::clipboard()->ownsClipboard())
+        return fetched_;
+    return !session_->pasteMark().othersPending();
+}
+
+void KeypadDeliveryPorts::clipboardServed() {
+    fetched_ = true;
+    if (session_)
+        session_->pasteMark().clear();
 }
 
 KeyInjector& KeypadDeliveryPorts::injector() {

@@ -28,6 +28,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
+    // Also waits for another keypad's text on the clipboard to be pasted.
     bool clipboardFetched() const override;
     KeyInjector& injector() override;
     std::int64_t nowMs() const override;
@@ -36,8 +37,8 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
 
     // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
     void activeWindowChanged();
-    // Someone fetched the clipboard's text.
-    void clipboardServed() { fetched_ = true; }
+    // The target fetched the clipboard's text.
+    void clipboardServed();
 
   private:
     bool isOwnWindow(WindowHandle window) const;

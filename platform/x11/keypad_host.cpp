@@ -112,23 +112,37 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto event = decodeXcbEvent(message);
-    if (const auto* press = std::get_if<KeyPressOnRoot>(&event))
-        return hotkeyPressed(*press);
+    if (const auto* press = std::get_if<KeyPressOnRoot>(&event)) {
+        hotkeyPressed(*press);
+        // Qt goes on to record the press's time, which it gives the clipboard when we take it
+        // next. With an older time the X server refuses the clipboard to us whenever another
+        // keypad or a clipboard manager took it after Qt last heard of an event, and our paste
+        // would paste their text.
+        return false;
+    }
 
     RootWindow& root = session_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
         if (change->window == root.root() && change->property == root.activeWindowAtom()) {
             ports_.activeWindowChanged();
             advance();
+        } else if (session_->pasteMark().changed(change->window, change->property)) {
+            advance(); // another keypad's text may have been pasted
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
         if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
-            ports_.clipboardServed();
-            // Qt answers the request after this filter: the next copy must wait until it has.
-            QTimer::singleShot(0, this, [this] {
-                trace_("clipboard fetched");
-                advance();
-            });
+            if (!root.ofActiveProgram(request->requestor)) {
+                // A clipboard manager copies each new text at once. That is not the paste's
+                // fetch: replacing our text on it would paste the next text in its place.
+                trace_("clipboard fetched by another program");
+            } else {
+                ports_.clipboardServed();
+                // Qt answers the request after this filter: the next copy must wait until it has.
+                QTimer::singleShot(0, this, [this] {
+                    trace_("clipboard fetched");
+                    advance();
+                });
+            }
         }
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
         // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
@@ -142,12 +156,12 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     return false;
 }
 
-bool KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
+void KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
     if (press.window != session_->root().root())
-        return false;
+        return;
     const auto id = session_->grabs().match(press.keycode, press.state);
     if (!id)
-        return false;
+        return;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     session_->root().ungrabKeyboard(press.time);
     if (trace_.enabled())
@@ -155,7 +169,6 @@ bool KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
             if (hotkeys_.identifier(i) == *id)
                 trace_("hotkey pressed: " + describeCombination(hotkeys_.table()[i]));
     hotkeys_.HotkeyMessage(*id, clickKey_);
-    return true;
 }
 
 } // namespace gd::x11

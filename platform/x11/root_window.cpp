@@ -17,8 +17,9 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 } // namespace
 
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
-    : connection_(connection), root_(root), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
-      clipboard_(intern("CLIPBOARD")) {
+    : connection_(connection), root_(root),
+      resourceIdMask_(xcb_get_setup(connection)->resource_id_mask),
+      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")), clipboard_(intern("CLIPBOARD")) {
     for (std::string_view name : kTextTargets)
         textTargets_.push_back(intern(name));
 }
@@ -67,6 +68,11 @@ bool RootWindow::exists(XWindow window) const {
         connection_, xcb_get_window_attributes(connection_, window), &error));
     std::free(error);
     return reply != nullptr;
+}
+
+bool RootWindow::ofActiveProgram(XWindow window) const {
+    return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
+           sameClient(window, inputFocus(), resourceIdMask_);
 }
 
 void RootWindow::requestActivation(XWindow window, XWindow currentlyActive) {

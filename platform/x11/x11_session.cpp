@@ -20,7 +20,7 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), root_(c.xcb, c.root), grabs_(c.xcb, c.root), injector_(c.xcb, c.display),
-      keyActivity_(xlib::displayName(c.display)),
+      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
       modifierKeys_(keysHoldingHotkeyModifiers(Keymap::fetch(c.xcb))) {}
 
 X11Session::~X11Session() {

@@ -42,13 +42,13 @@ class KeypadTest(unittest.TestCase):
     def start_harfpad(self, **kwargs):
         return self.desk.start_keypad(HARFPAD, 12, "^TR$", **kwargs)
 
-    def start_glyphdeck(self, default_txt):
+    def start_glyphdeck(self, default_txt, extra_env=None):
         """glyphdeck in a scratch folder whose default.txt holds default_txt; its start-up box
         is answered, so that the keypad window is up."""
         folder = self.scratch_folder()
         with open(os.path.join(folder, "default.txt"), "w", encoding="utf-8") as f:
             f.write(default_txt)
-        env = {"HOME": folder, "XDG_CONFIG_HOME": folder}
+        env = {"HOME": folder, "XDG_CONFIG_HOME": folder, **(extra_env or {})}
         with working_directory(folder):
             keypad = self.desk.start_keypad(GLYPHDECK, 16, r"^default\.txt$", env)
         box = keypad.window
