@@ -1,17 +1,20 @@
 // glyphdeck on Linux: the configurable keypad window, its menu, its Ctrl and Ctrl+Shift digit
 // hotkeys and its tray icon; the keys' texts come from a language file.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <cstdlib>
 
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
+#include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
+#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
+#include "program_command_line.h"
 #include "program_icon.h"
+#include "running_instance.h"
 
 namespace {
 
@@ -23,13 +26,34 @@ QString shippedDataDir() {
                                .filePath(QStringLiteral(GD_SHIPPED_DATA_FROM_BINDIR)));
 }
 
+// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
+x11::DeliveryPortsFactory waylandPorts(QWidget& window) {
+    return
+        [&window](std::function<void()> poke,
+                  std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
+            std::string whyNot;
+            auto ports = wayland::KeypadDeliveryPorts::open(
+                {std::move(poke), [&window] { return window.isActiveWindow(); },
+                 [] { QCoreApplication::exit(1); }, trace},
+                whyNot);
+            if (!ports)
+                trace("wayland: " + whyNot);
+            return ports;
+        };
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Before Qt: the check shows nothing, loads no language file and needs no connection
-    // of Qt's.
-    if (x11::checkHotkeysRequested(argc, argv))
+    // Before Qt: help, version and the check need no display; the check shows nothing,
+    // loads no language file and needs no connection of Qt's.
+    const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+    if (commandLine.checkHotkeys)
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
+        return *status;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
@@ -38,17 +62,8 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Configurable keypad: Ctrl+1 ... Ctrl+8 and Ctrl+Shift+1 ... Ctrl+Shift+8 "
-                       "type the texts of its sixteen keys, read from default.txt."));
-    parser.addHelpOption();
-    const QCommandLineOption verbose(
-        QStringLiteral("verbose"),
-        QStringLiteral("Print timestamped hotkey and delivery events on standard error."));
-    parser.addOption(verbose);
-    parser.addOption(x11::checkHotkeysOption());
-    parser.process(app);
+    if (instance::showRunningInstance("glyphdeck"))
+        return 0;
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);
@@ -58,24 +73,29 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    const auto clickKey = [&window](x11::KeypadHost& host, int number) {
-        host.deliver(QString::fromStdU16String(window.keyCaption(number)));
-    };
-    x11::KeypadHost host(window, *window.staging(), glyphdeck::hotkeyTable(),
-                         [&](int number) { clickKey(host, number); },
-                         {title, icon, parser.isSet(verbose)});
+    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
+                         {title, icon, commandLine.verbose, waylandPorts(window)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
-                     [&](int number) { clickKey(host, number); });
+                     [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
-                     [&](glyphdeck::MenuCommand command) { keypad.run(command); });
+                     [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
+    const auto service = instance::serve(
+        "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
+        [&host](int number) { host.session().click(number); },
+        [&window] {
+            window.show();
+            window.raise();
+        },
+        [&host](const QString& line) { host.trace()(line.toStdString()); });
+
     host.start();
-    keypad.useRegisteredHotkeys(host.hotkeys());
+    keypad.UseRegisteredHotkeys(host.hotkeys());
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
         glyphdeck::xdgConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    keypad.loadDefaultLangFile(
+    keypad.LoadDefaultLangFile(
         glyphdeck::defaultLangFileCandidates({programDir, configDir, shipped.toStdU16String()}));
 
     window.moveToDesignedPosition();

@@ -1,5 +1,6 @@
 #include "harfpad_x11_layout.h"
 
+#include "desktop_names.h"
 #include "harfpad_form.h"
 #include "icu_character_names.h"
 #include "key_description.h"
@@ -25,8 +26,8 @@ x11::KeypadLayout qtLayout() {
     const x11::IcuCharacterNames names;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const KeyDesign& key = kKeys[i];
-        const KeyDescription description =
-            describeKey(hotkeyTable(), static_cast<int>(i) + 1, key.caption, &names, "Super");
+        const KeyDescription description = describeKey(
+            hotkeyTable(), static_cast<int>(i) + 1, key.caption, &names, winKeyName(Desktop::X11));
         layout.keys.push_back({QString::fromLatin1(key.name), toQRect(key.bounds),
                                toQString(key.caption), QString::fromStdString(description.toolTip),
                                QString::fromStdString(description.name),

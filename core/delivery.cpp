@@ -6,7 +6,7 @@ namespace gd {
 Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing) : ports_(ports), timing_(timing) {}
 
 void Delivery::click(std::u16string caption) {
-    queue_.push_back(std::move(caption));
+    queue_.push_back({std::move(caption), aim()});
     // A held hotkey repeats: while its presses keep coming the user still holds the modifiers,
     // so the bound on waiting for their release starts over rather than pasting under them.
     if (phase_ == Phase::WaitModifiers)
@@ -21,6 +21,17 @@ void Delivery::poke() {
     while (step()) {
     }
     inPoke_ = false;
+    ports_.flush();
+}
+
+WindowHandle Delivery::aim() const {
+    // A click on the keypad aims at the window it returns to; a hotkey at the window in front.
+    return ports_.keypadActive() ? ports_.previousWindow() : ports_.activeWindow();
+}
+
+bool Delivery::stillAimed(const Pending& delivery) const {
+    const WindowHandle now = aim();
+    return delivery.aimedAt == 0 || now == 0 || now == delivery.aimedAt;
 }
 
 void Delivery::enter(Phase phase, int timeoutMs) {
@@ -48,6 +59,12 @@ bool Delivery::step() {
     case Phase::WaitClipboard:
         if (!waitUntil(!copyOutstanding_ || ports_.clipboardFetched()))
             return false;
+        if (!stillAimed(queue_.front())) {
+            ports_.trace("dropped: its window is no longer active");
+            queue_.pop_front();
+            phase_ = Phase::Idle;
+            return true;
+        }
         copyCaption();
         enter(Phase::WaitModifiers, timing_.modifierReleaseTimeoutMs);
         return true;
@@ -77,7 +94,7 @@ bool Delivery::step() {
             return false;
         {
             const auto& e = altTab_[altTabSent_++];
-            ports_.injector().KeyEvent(e.vk, e.scan, e.flags);
+            ports_.injector().sendKeyEvent(e.vk, e.scan, e.flags);
         }
         if (altTabSent_ < altTab_.size())
             enter(Phase::AltTab, timing_.altTabPaceMs);
@@ -95,7 +112,7 @@ bool Delivery::step() {
 }
 
 void Delivery::copyCaption() {
-    ports_.setStagingText(queue_.front());
+    ports_.setStagingText(queue_.front().text);
     ports_.selectAllStaging();
     ports_.copyStaging();
     copyOutstanding_ = true;

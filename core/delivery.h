@@ -1,11 +1,17 @@
 #pragma once
-// What a key does when clicked: its caption goes through the staging edit to the clipboard, then
-// Alt+Tab (only when the keypad window is active) and Ctrl+V paste it where the user was typing.
+// What a key does when clicked: its caption goes through the staging edit to the clipboard and
+// Ctrl+V pastes it where the user was typing. When the keypad window is active (the user clicked
+// it), the window the user came from is activated first; Alt+Tab is the fallback when that
+// window is unknown or does not come.
 //
 // On a real desktop each step may have to wait for something, so a delivery is a small
 // sequence that advances on poke(). Nothing blocks: every wait is bounded and ends on an
 // event or a timer. When nothing has to wait, click() runs the whole sequence at once:
-// select all, copy, [Alt down, Tab down, Tab up, Alt up], Ctrl down, V down, V up, Ctrl up.
+// select all, copy, Ctrl down, V down, V up, Ctrl up. Every click() and poke() ends with the
+// ports' flush().
+//
+// A delivery belongs to the window it was aimed at when its key was pressed: when its turn
+// comes and another window has become the active one, it is dropped rather than pasted there.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -42,8 +48,14 @@ class Delivery {
 
   private:
     enum class Phase { Idle, WaitClipboard, WaitModifiers, WaitReturn, AltTab, WaitSwitch };
+    struct Pending {
+        std::u16string text;
+        WindowHandle aimedAt; // 0: unknown, goes wherever the user is
+    };
 
     bool step(); // one transition; false when it has to wait
+    WindowHandle aim() const;
+    bool stillAimed(const Pending& delivery) const;
     bool waitUntil(bool condition);
     void copyCaption();
     void startReturn();
@@ -53,7 +65,7 @@ class Delivery {
 
     DeliveryPorts& ports_;
     DeliveryTiming timing_;
-    std::deque<std::u16string> queue_;
+    std::deque<Pending> queue_;
     Phase phase_ = Phase::Idle;
     std::int64_t deadline_ = 0;
     bool copyOutstanding_ = false; // our last copy may not have been pasted yet

@@ -2,6 +2,10 @@
 // What a delivery needs of the platform. A front end implements these over its window system
 // and calls Delivery::poke() whenever one of the answers may have changed (an X event, a
 // window message) or when a time it was asked to wake at has come.
+//
+// A platform may collect keystrokes and hold on to the display while the delivery decides on
+// them (X11 grabs the server from the modifier check until the keys are out). Every call into
+// the delivery ends with flush(), so nothing is held once the delivery returns.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +42,10 @@ class DeliveryPorts {
     // Monotonic milliseconds, and a request to poke() again no later than deadline.
     virtual std::int64_t nowMs() const = 0;
     virtual void wakeAt(std::int64_t deadlineMs) = 0;
+
+    // Sends the keystrokes collected so far and lets go of whatever the platform held while
+    // the delivery decided on them.
+    virtual void flush() = 0;
 
     // Each step as it happens, for --verbose runs and benchmarks.
     virtual void trace(std::string_view /*step*/) {}

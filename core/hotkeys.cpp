@@ -9,8 +9,8 @@ Hotkeys::Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
 
 void Hotkeys::registerAll() {
     for (std::size_t i = 0; i < table_.size(); ++i) {
-        ids_[i] = idSource_.GlobalAddAtom(table_[i].atomName);
-        status_[i] = registrar_.RegisterHotKey(ids_[i], table_[i].modifiers, table_[i].key);
+        ids_[i] = idSource_.addAtom(table_[i].atomName);
+        status_[i] = registrar_.registerHotkey(ids_[i], table_[i].modifiers, table_[i].key);
     }
 }
 
@@ -23,10 +23,20 @@ void Hotkeys::HotkeyMessage(std::uint32_t wParam, const ClickKey& click) const {
 
 void Hotkeys::releaseAll() {
     for (std::size_t i = 0; i < table_.size(); ++i) {
-        registrar_.UnregisterHotKey(ids_[i]);
-        idSource_.GlobalDeleteAtom(static_cast<std::uint16_t>(ids_[i] & 0xFFFF));
+        registrar_.unregisterHotkey(ids_[i]);
+        idSource_.deleteAtom(static_cast<std::uint16_t>(ids_[i] & 0xFFFF));
         status_[i] = HotkeyStatus{};
     }
+}
+
+std::vector<std::size_t> Hotkeys::restatus(HotkeyId id, const HotkeyStatus& status) {
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < table_.size(); ++i)
+        if (ids_[i] == id) {
+            status_[i] = status;
+            entries.push_back(i);
+        }
+    return entries;
 }
 
 bool Hotkeys::allHeld() const {

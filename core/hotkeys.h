@@ -16,8 +16,8 @@ using HotkeyId = std::uint32_t;
 class HotkeyIdSource {
   public:
     virtual ~HotkeyIdSource() = default;
-    virtual std::uint16_t GlobalAddAtom(const std::string& name) = 0; // 0 on failure
-    virtual void GlobalDeleteAtom(std::uint16_t atom) = 0;
+    virtual std::uint16_t addAtom(const std::string& name) = 0; // 0 on failure
+    virtual void deleteAtom(std::uint16_t atom) = 0;
 };
 
 // What the registrar said about one combination.
@@ -29,8 +29,8 @@ struct HotkeyStatus {
 class HotkeyRegistrar {
   public:
     virtual ~HotkeyRegistrar() = default;
-    virtual HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) = 0;
-    virtual void UnregisterHotKey(HotkeyId id) = 0;
+    virtual HotkeyStatus registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) = 0;
+    virtual void unregisterHotkey(HotkeyId id) = 0;
 };
 
 class Hotkeys {
@@ -51,6 +51,9 @@ class Hotkeys {
     HotkeyId identifier(std::size_t entry) const { return ids_.at(entry); }
     const HotkeyStatus& status(std::size_t entry) const { return status_.at(entry); }
     bool allHeld() const;
+    // The registrar moved the identifier's combination (a new keyboard layout): it is held, or
+    // not, from now on. Gives the entries it concerns.
+    std::vector<std::size_t> restatus(HotkeyId id, const HotkeyStatus& status);
 
   private:
     std::span<const HotkeyEntry> table_;
@@ -63,11 +66,25 @@ class Hotkeys {
 // A source of plain distinct numbers, for platforms without global atoms.
 class CountingIdSource final : public HotkeyIdSource {
   public:
-    std::uint16_t GlobalAddAtom(const std::string&) override { return ++last_; }
-    void GlobalDeleteAtom(std::uint16_t) override {}
+    std::uint16_t addAtom(const std::string&) override { return ++last_; }
+    void deleteAtom(std::uint16_t) override {}
 
   private:
     std::uint16_t last_ = 0;
+};
+
+// Where hotkeys cannot be had at all (no display, a desktop that offers no way): every
+// registration is refused with the same reason.
+class UnavailableRegistrar final : public HotkeyRegistrar {
+  public:
+    explicit UnavailableRegistrar(std::string reason) : reason_(std::move(reason)) {}
+    HotkeyStatus registerHotkey(HotkeyId, HotkeyModifiers, VirtualKey) override {
+        return {false, reason_};
+    }
+    void unregisterHotkey(HotkeyId) override {}
+
+  private:
+    std::string reason_;
 };
 
 // "Ctrl + Shift + 1", "Win + C": how a combination is written for users.

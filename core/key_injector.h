@@ -13,9 +13,9 @@ class KeyInjector {
   public:
     virtual ~KeyInjector() = default;
     // Scan code for the whole 16-bit code, 0 where the layout has none.
-    virtual std::uint32_t MapVirtualKey(VirtualKey code) = 0;
+    virtual std::uint32_t scanCodeOf(VirtualKey code) = 0;
     // Inserts one event; flags are KEYEVENTF_EXTENDEDKEY and/or KEYEVENTF_KEYUP.
-    virtual void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
+    virtual void sendKeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) = 0;
 };
 
 struct KeyEventRecord {
@@ -28,8 +28,8 @@ struct KeyEventRecord {
 class RecordingInjector final : public KeyInjector {
   public:
     explicit RecordingInjector(KeyInjector& layout) : layout_(layout) {}
-    std::uint32_t MapVirtualKey(VirtualKey code) override { return layout_.MapVirtualKey(code); }
-    void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
+    std::uint32_t scanCodeOf(VirtualKey code) override { return layout_.scanCodeOf(code); }
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
         events.push_back({vk, scan, flags});
     }
     std::vector<KeyEventRecord> events;

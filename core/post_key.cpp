@@ -22,7 +22,7 @@ bool inShiftState(ShiftState shift, std::uint8_t bit) {
 }
 
 std::uint8_t scanOf(KeyInjector& injector, VirtualKey code) {
-    return static_cast<std::uint8_t>(injector.MapVirtualKey(code) & 0xFF);
+    return static_cast<std::uint8_t>(injector.scanCodeOf(code) & 0xFF);
 }
 
 } // namespace
@@ -30,16 +30,16 @@ std::uint8_t scanOf(KeyInjector& injector, VirtualKey code) {
 void PostKeyEx32(KeyInjector& injector, VirtualKey key, ShiftState shift, bool extended) {
     for (const auto& m : kModifierTable)
         if (inShiftState(shift, m.bit))
-            injector.KeyEvent(m.vk, scanOf(injector, m.vk), 0);
+            injector.sendKeyEvent(m.vk, scanOf(injector, m.vk), 0);
 
     const auto vk = static_cast<std::uint8_t>(key & 0xFF);
     const std::uint32_t flags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
-    injector.KeyEvent(vk, scanOf(injector, key), flags);
-    injector.KeyEvent(vk, scanOf(injector, key), flags | KEYEVENTF_KEYUP);
+    injector.sendKeyEvent(vk, scanOf(injector, key), flags);
+    injector.sendKeyEvent(vk, scanOf(injector, key), flags | KEYEVENTF_KEYUP);
 
     for (auto it = kModifierTable.rbegin(); it != kModifierTable.rend(); ++it)
         if (inShiftState(shift, it->bit))
-            injector.KeyEvent(it->vk, scanOf(injector, it->vk), KEYEVENTF_KEYUP);
+            injector.sendKeyEvent(it->vk, scanOf(injector, it->vk), KEYEVENTF_KEYUP);
 }
 
 } // namespace gd

@@ -11,7 +11,7 @@ namespace gd::glyphdeck {
 GlyphdeckKeypad::GlyphdeckKeypad(KeypadView& view, KeypadDialogs& dialogs)
     : view_(view), dialogs_(dialogs) {}
 
-void GlyphdeckKeypad::loadDefaultLangFile(std::span<const std::u16string> candidates) {
+void GlyphdeckKeypad::LoadDefaultLangFile(std::span<const std::u16string> candidates) {
     for (const std::u16string& candidate : candidates) {
         if (THUFile(candidate).Exists()) {
             LoadLangFile(candidate, true);
@@ -82,7 +82,7 @@ void GlyphdeckKeypad::About1Click() {
     dialogs_.showMessageDialog(fromUtf8(aboutText()));
 }
 
-void GlyphdeckKeypad::run(MenuCommand command) {
+void GlyphdeckKeypad::RunMenuCommand(MenuCommand command) {
     switch (command) {
     case MenuCommand::OpenLangFile:
         return OpenLangFile1Click();

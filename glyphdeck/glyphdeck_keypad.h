@@ -20,7 +20,7 @@ class GlyphdeckKeypad {
 
     // At start-up: the first of the candidates that exists, with its content shown; when none
     // does, the not-found message for default.txt.
-    void loadDefaultLangFile(std::span<const std::u16string> candidates);
+    void LoadDefaultLangFile(std::span<const std::u16string> candidates);
 
     // One load of a language file into the keys and the window height. A load that fails
     // says why and leaves the keys and the height as they were.
@@ -33,10 +33,10 @@ class GlyphdeckKeypad {
     void HideMenuBar1Click();
     void GlyphdeckHelp1Click();
     void About1Click();
-    void run(MenuCommand command);
+    void RunMenuCommand(MenuCommand command);
 
     // The hotkeys as registered, so that the hotkey list can tell which ones are not held.
-    void useRegisteredHotkeys(const Hotkeys& hotkeys) { hotkeys_ = &hotkeys; }
+    void UseRegisteredHotkeys(const Hotkeys& hotkeys) { hotkeys_ = &hotkeys; }
 
   private:
     KeypadView& view_;

@@ -7,20 +7,27 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libicu-dev librsvg2-bin
+  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libxkbcommon-x11-dev libicu-dev
+  librsvg2-bin
   libgtest-dev libgmock-dev
   # Windows builds and their tests
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 googletest file
   # desktop for the end-to-end tests, screenshots and the headless demo
   xvfb openbox trayer xdotool zenity xclip x11-utils x11-apps imagemagick
+  python3-tk x11-xkb-utils
   fonts-dejavu-core procps
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
+  # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
+  libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
   mutter xfwm4 xfce4-settings i3-wm marco fluxbox
   # benchmarks
   python3-matplotlib
+  # releases (scripts/package.sh) and their tests: the Debian package, the Windows zips and
+  # installer, and the checks of .desktop entries and AppStream metainfo
+  dpkg-dev nsis zip unzip desktop-file-utils appstream
 )
 
 missing=()

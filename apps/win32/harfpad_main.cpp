@@ -1,7 +1,9 @@
 // harfpad on Windows: the Turkish keypad.
 #include "harfpad_form.h"
+#include "harfpad_program.h"
 #include "hotkey_check.h"
 #include "keypad_window.h"
+#include "program_command_line.h"
 #include "utf.h"
 
 namespace {
@@ -28,6 +30,8 @@ win32::KeypadDesign harfpadDesign() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (const auto end = win32::readCommandLine(harfpad::kProgram).exitStatus)
+        return *end;
     if (win32::checkHotkeysRequested())
         return win32::checkHotkeys(harfpad::hotkeyTable());
     win32::becomeDpiAware();

@@ -34,9 +34,10 @@ void writeTo(HANDLE handle, const std::string& text) {
 
 } // namespace
 
-void writeToUser(std::string_view text) {
+void writeToUser(std::string_view text, UserStream stream) {
     const std::string lines = withCrLf(text);
-    const HANDLE given = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE given =
+        GetStdHandle(stream == UserStream::Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (given && given != INVALID_HANDLE_VALUE) {
         writeTo(given, lines);
         return;

@@ -6,7 +6,9 @@
 
 namespace gd::win32 {
 
+enum class UserStream { Output, Error };
+
 // UTF-8 text with \n line ends; files get CR LF, consoles the wide characters.
-void writeToUser(std::string_view text);
+void writeToUser(std::string_view text, UserStream stream = UserStream::Output);
 
 } // namespace gd::win32

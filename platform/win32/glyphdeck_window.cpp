@@ -112,12 +112,12 @@ bool GlyphdeckWindow::create() {
 void GlyphdeckWindow::onCreated() {
     dialogs_ = std::make_unique<SystemKeypadDialogs>(hwnd(), fromUtf8(kApplicationTitle), scale());
     keypad_ = std::make_unique<GlyphdeckKeypad>(*this, *dialogs_);
-    keypad_->useRegisteredHotkeys(hotkeys());
+    keypad_->UseRegisteredHotkeys(hotkeys());
     // The rows are fitted under the menu bar as it really is (it may wrap on large fonts).
     setHeight({0, rows_});
     const std::vector<std::u16string> candidates =
         defaultLangFileCandidates({folderOfProgram(), userConfigFolder()});
-    keypad_->loadDefaultLangFile(candidates);
+    keypad_->LoadDefaultLangFile(candidates);
 }
 
 glyphdeck::KeypadHeight GlyphdeckWindow::height() const {
@@ -147,7 +147,7 @@ bool GlyphdeckWindow::onCommand(WORD id) {
     for (const auto& menu : kMenus)
         for (const auto& item : menu.items)
             if (commandId(item.command) == id) {
-                keypad_->run(item.command);
+                keypad_->RunMenuCommand(item.command);
                 return true;
             }
     return false;

@@ -1,9 +1,10 @@
 #include "hotkey_check.h"
 
-#include "command_line.h"
 #include "console_output.h"
+#include "desktop_names.h"
 #include "hotkey_health.h"
 #include "hotkey_services.h"
+#include "program_command_line.h"
 
 namespace gd::win32 {
 
@@ -16,7 +17,8 @@ int checkHotkeys(std::span<const HotkeyEntry> table) {
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     GlobalAtomIdSource atoms;
     WindowHotkeyRegistrar registrar(window);
-    const HotkeyCheck check = gd::checkHotkeys(table, atoms, registrar, "Win");
+    const HotkeyCheck check =
+        gd::checkHotkeys(table, atoms, registrar, winKeyName(Desktop::Windows));
     DestroyWindow(window);
     writeToUser(check.report);
     return check.exitStatus;

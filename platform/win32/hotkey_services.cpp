@@ -4,15 +4,15 @@
 
 namespace gd::win32 {
 
-std::uint16_t GlobalAtomIdSource::GlobalAddAtom(const std::string& name) {
+std::uint16_t GlobalAtomIdSource::addAtom(const std::string& name) {
     return GlobalAddAtomA(name.c_str());
 }
 
-void GlobalAtomIdSource::GlobalDeleteAtom(std::uint16_t atom) {
+void GlobalAtomIdSource::deleteAtom(std::uint16_t atom) {
     ::GlobalDeleteAtom(atom);
 }
 
-HotkeyStatus WindowHotkeyRegistrar::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers,
+HotkeyStatus WindowHotkeyRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers modifiers,
                                                    VirtualKey key) {
     if (::RegisterHotKey(window_, static_cast<int>(id), modifiers, key))
         return {true, {}};
@@ -22,7 +22,7 @@ HotkeyStatus WindowHotkeyRegistrar::RegisterHotKey(HotkeyId id, HotkeyModifiers 
     return {false, systemErrorText(error)};
 }
 
-void WindowHotkeyRegistrar::UnregisterHotKey(HotkeyId id) {
+void WindowHotkeyRegistrar::unregisterHotkey(HotkeyId id) {
     ::UnregisterHotKey(window_, static_cast<int>(id));
 }
 

@@ -8,15 +8,15 @@ namespace gd::win32 {
 
 class GlobalAtomIdSource final : public HotkeyIdSource {
   public:
-    std::uint16_t GlobalAddAtom(const std::string& name) override;
-    void GlobalDeleteAtom(std::uint16_t atom) override;
+    std::uint16_t addAtom(const std::string& name) override;
+    void deleteAtom(std::uint16_t atom) override;
 };
 
 class WindowHotkeyRegistrar final : public HotkeyRegistrar {
   public:
     explicit WindowHotkeyRegistrar(HWND window) : window_(window) {}
-    HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
-    void UnregisterHotKey(HotkeyId id) override;
+    HotkeyStatus registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override;
+    void unregisterHotkey(HotkeyId id) override;
 
   private:
     HWND window_;

@@ -83,28 +83,22 @@ bool KeypadWindow::create(HMENU menu) {
         return false;
     createControls();
 
-    registrar_.emplace(window_);
-    hotkeys_.emplace(design_.hotkeys, atoms_, *registrar_);
-    hotkeys_->registerAll();
-    for (std::size_t i = 0; i < hotkeys_->table().size(); ++i) {
-        const auto& status = hotkeys_->status(i);
-        trace_.event("hotkey " + describeCombination(hotkeys_->table()[i]) + ": " +
-                     (status.held ? std::string("ok") : "refused, " + status.reason));
-    }
-    tray_ = std::make_unique<TrayIcon>(window_, trayIcon_, design_.applicationTitle);
-    trace_.event(tray_->added() ? "tray icon added" : "tray icon refused");
-
     foreground_ = std::make_unique<ForegroundTracker>([this](HWND window) {
         if (trace_.enabled()) {
             wchar_t title[128] = {};
             GetWindowTextW(window, title, 128);
             trace_.event("foreground " + toUtf8(fromWide(title, std::wcslen(title))));
         }
-        if (delivery_)
-            delivery_->poke();
+        if (session_)
+            session_->poke();
     });
     ports_ = std::make_unique<SystemDeliveryPorts>(window_, stagingEdit_, *foreground_, trace_);
-    delivery_ = std::make_unique<Delivery>(*ports_, deliveryTiming());
+    registrar_.emplace(window_);
+    tray_.emplace(window_, trayIcon_, design_.applicationTitle);
+    session_ = std::make_unique<KeypadSession>(
+        design_.hotkeys, SessionPorts{atoms_, *registrar_, *ports_, *tray_, *this},
+        Desktop::Windows, deliveryTiming());
+    session_->start();
 
     onCreated();
     return true;
@@ -182,8 +176,8 @@ void KeypadWindow::setKeyCaption(int key, const std::u16string& caption) {
 }
 
 void KeypadWindow::describeKey(int key) {
-    const KeyDescription description =
-        gd::describeKey(design_.hotkeys, key, keyCaption(key), &characterNames_, "Win");
+    const KeyDescription description = gd::describeKey(
+        design_.hotkeys, key, keyCaption(key), &characterNames_, winKeyName(Desktop::Windows));
     toolTips_->setText(keyButton(key), description.toolTip);
     accessibleNames_->set(keyButton(key), description.name, description.combination);
 }
@@ -193,9 +187,7 @@ void KeypadWindow::setKeyVisible(int key, bool visible) {
 }
 
 void KeypadWindow::click(int key) {
-    const std::u16string caption = keyCaption(key);
-    trace_.event("click key " + std::to_string(key) + " " + toUtf8(caption));
-    delivery_->click(caption);
+    session_->click(key);
 }
 
 void KeypadWindow::showAndRaise() {
@@ -211,17 +203,14 @@ void KeypadWindow::hide() {
 }
 
 void KeypadWindow::release() {
-    // Hotkeys and atoms first, then the tray icon, while the window still exists.
+    // While the window still exists: its hotkeys and tray icon belong to it.
     if (released_)
         return;
     released_ = true;
-    if (hotkeys_)
-        hotkeys_->releaseAll();
-    if (tray_)
-        tray_->remove();
+    if (session_)
+        session_->stop();
     if (accessibleNames_)
         accessibleNames_->clearAll();
-    trace_.event("released");
 }
 
 LRESULT CALLBACK KeypadWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -241,8 +230,7 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = window_;
     switch (message) {
     case WM_HOTKEY:
-        hotkeys_->HotkeyMessage(static_cast<std::uint32_t>(wParam),
-                                [this](int key) { click(key); });
+        session_->hotkey(static_cast<HotkeyId>(wParam));
         return 0;
 
     case kTrayCallbackMessage:
@@ -271,7 +259,7 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
 
     case WM_ACTIVATE:
-        if (ports_) {
+        if (session_) {
             const bool active = LOWORD(wParam) != WA_INACTIVE;
             if (active && lParam)
                 foreground_->activatedFrom(reinterpret_cast<HWND>(lParam));
@@ -282,7 +270,7 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                              toUtf8(fromWide(title, std::wcslen(title))));
             }
             ports_->setKeypadActive(active);
-            delivery_->poke();
+            session_->poke();
         }
         break;
 
@@ -296,7 +284,7 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == SystemDeliveryPorts::kTimerId) {
             KillTimer(window_, SystemDeliveryPorts::kTimerId);
-            delivery_->poke();
+            session_->poke();
             return 0;
         }
         break;

@@ -12,6 +12,7 @@
 #include "foreground_tracker.h"
 #include "hotkey_services.h"
 #include "key_tooltips.h"
+#include "keypad_session.h"
 #include "screen_scale.h"
 #include "system_character_names.h"
 #include "system_delivery_ports.h"
@@ -41,14 +42,15 @@ struct KeypadDesign {
     const char* windowIconName; // the title bar's icon; MAINICON is the program's
 };
 
-class KeypadWindow : public TrayWindow {
+class KeypadWindow : public TrayWindow, public KeyTextSource {
   public:
     KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace);
     ~KeypadWindow() override;
     KeypadWindow(const KeypadWindow&) = delete;
     KeypadWindow& operator=(const KeypadWindow&) = delete;
 
-    // Creates the window and its controls, registers the hotkeys and adds the tray icon; the
+    // Creates the window and its controls and starts the keypad session (hotkeys, then the tray
+    // icon); the
     // window stays hidden until show(). False when the system refused the window.
     bool create(HMENU menu = nullptr);
     void show(int showCommand);
@@ -57,12 +59,12 @@ class KeypadWindow : public TrayWindow {
 
     HWND hwnd() const { return window_; }
     const ScreenScale& scale() const { return scale_; }
-    const Hotkeys& hotkeys() const { return *hotkeys_; }
-    const TrayIcon* trayIcon() const { return tray_.get(); }
+    const Hotkeys& hotkeys() const { return session_->hotkeys(); }
 
     // Keys are numbered from 1 in reading order. A key's caption is its button's text; its
     // tooltip and accessible name spell out what it types and follow every change.
     std::u16string keyCaption(int key) const;
+    std::u16string keyText(int key) const override { return keyCaption(key); }
     void setKeyCaption(int key, const std::u16string& caption);
     const KeyToolTips& keyToolTips() const { return *toolTips_; }
     void setKeyVisible(int key, bool visible);
@@ -110,11 +112,10 @@ class KeypadWindow : public TrayWindow {
     std::unique_ptr<AccessibleNames> accessibleNames_;
     GlobalAtomIdSource atoms_;
     std::optional<WindowHotkeyRegistrar> registrar_;
-    std::optional<Hotkeys> hotkeys_;
-    std::unique_ptr<TrayIcon> tray_;
+    std::optional<KeypadTray> tray_;
     std::unique_ptr<ForegroundTracker> foreground_;
     std::unique_ptr<SystemDeliveryPorts> ports_;
-    std::unique_ptr<Delivery> delivery_;
+    std::unique_ptr<KeypadSession> session_;
     bool released_ = false;
 };
 

@@ -35,6 +35,8 @@ class SystemDeliveryPorts final : public DeliveryPorts {
     KeyInjector& injector() override { return injector_; }
     std::int64_t nowMs() const override;
     void wakeAt(std::int64_t deadlineMs) override;
+    // keybd_event inserts each event at once: nothing is collected or held.
+    void flush() override {}
     void trace(std::string_view step) override;
 
   private:

@@ -6,8 +6,8 @@ namespace gd::win32 {
 
 class SystemKeyInjector final : public KeyInjector {
   public:
-    std::uint32_t MapVirtualKey(VirtualKey code) override;
-    void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
+    std::uint32_t scanCodeOf(VirtualKey code) override;
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override;
 };
 
 } // namespace gd::win32

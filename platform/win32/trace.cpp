@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "command_line.h"
+#include "program_command_line.h"
 #include "win32_api.h"
 
 namespace gd::win32 {

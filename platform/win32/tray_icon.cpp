@@ -54,6 +54,20 @@ void TrayIcon::addAgain() {
     added_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE;
 }
 
+bool KeypadTray::add() {
+    tray_.emplace(window_, icon_, tip_);
+    return tray_->added();
+}
+
+void KeypadTray::remove() {
+    tray_.reset();
+}
+
+void KeypadTray::addAgain() {
+    if (tray_)
+        tray_->addAgain();
+}
+
 UINT taskbarCreatedMessage() {
     static const UINT message = RegisterWindowMessageA("TaskbarCreated");
     return message;

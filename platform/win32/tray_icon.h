@@ -1,8 +1,10 @@
 #pragma once
 // The notification-area icon: the first-form NOTIFYICONDATAA, added once and removed once with
 // the same record. Its mouse messages come back to the window as the core's callback message.
+#include <optional>
 #include <string>
 
+#include "session_ports.h"
 #include "win32_api.h"
 
 #include <shellapi.h>
@@ -26,6 +28,22 @@ class TrayIcon {
   private:
     NOTIFYICONDATAA record_{};
     bool added_ = false;
+};
+
+// The icon as the keypad session adds and removes it; a restarted Explorer gets it again.
+class KeypadTray final : public TrayPort {
+  public:
+    KeypadTray(HWND window, HICON icon, std::string tip)
+        : window_(window), icon_(icon), tip_(std::move(tip)) {}
+    bool add() override;
+    void remove() override;
+    void addAgain();
+
+  private:
+    HWND window_;
+    HICON icon_;
+    std::string tip_;
+    std::optional<TrayIcon> tray_;
 };
 
 // The message by which a restarted Explorer asks every program for its icons again.

@@ -18,7 +18,3 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-
-// The core's interfaces have methods of these names; the front end calls the A forms by name.
-#undef GlobalAddAtom
-#undef MapVirtualKey

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "desktop_names.h"
 #include "key_description.h"
 
 namespace gd::x11 {
@@ -131,7 +132,8 @@ void GlyphdeckWindow::setKeyCaption(int key, const std::u16string& caption) {
     QPushButton* button = keys_.at(key - 1);
     button->setText(keyFaceText(text));
     // Screen readers say what the key types, not a lone letter; the hotkey is the description.
-    const KeyDescription description = describeKey(hotkeyTable(), key, caption, &names_, "Super");
+    const KeyDescription description =
+        describeKey(hotkeyTable(), key, caption, &names_, winKeyName(Desktop::X11));
     button->setToolTip(QString::fromStdString(description.toolTip));
     button->setAccessibleName(QString::fromStdString(description.name));
     button->setAccessibleDescription(QString::fromStdString(description.combination));

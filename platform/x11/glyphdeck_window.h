@@ -12,10 +12,11 @@
 #include "glyphdeck_form.h"
 #include "icu_character_names.h"
 #include "keypad_ports.h"
+#include "session_ports.h"
 
 namespace gd::x11 {
 
-class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView {
+class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView, public KeyTextSource {
     Q_OBJECT
   public:
     explicit GlyphdeckWindow(QWidget* parent = nullptr);
@@ -37,6 +38,9 @@ class GlyphdeckWindow : public QWidget, public glyphdeck::KeypadView {
     void setHeight(glyphdeck::KeypadHeight height) override;
     void detachMenu() override;
     void close() override { QWidget::close(); }
+
+    // KeyTextSource: what a key types is its caption.
+    std::u16string keyText(int key) const override { return keyCaption(key); }
 
   signals:
     void keyClicked(int number);

@@ -1,24 +1,14 @@
 #include "hotkey_check.h"
 
-#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "desktop_names.h"
 #include "hotkey_grabs.h"
 #include "hotkey_health.h"
 
 namespace gd::x11 {
 namespace {
-
-constexpr const char* kOptionName = "check-hotkeys";
-
-class NoDisplay final : public HotkeyRegistrar {
-  public:
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
-        return {false, "no X11 display"};
-    }
-    void UnregisterHotKey(HotkeyId) override {}
-};
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
@@ -28,32 +18,19 @@ HotkeyCheck checkOn(xcb_connection_t* connection, int screen, std::span<const Ho
         xcb_screen_next(&roots);
     HotkeyGrabs grabs(connection, roots.data->root);
     CountingIdSource ids;
-    return checkHotkeys(table, ids, grabs, "Super");
+    return checkHotkeys(table, ids, grabs, winKeyName(Desktop::X11));
 }
 
 } // namespace
-
-QCommandLineOption checkHotkeysOption() {
-    return {QString::fromLatin1(kOptionName),
-            QStringLiteral("Print whether each hotkey is available on this desktop, or why not, "
-                           "and exit: 0 when all are, 1 otherwise. Shows no window.")};
-}
-
-bool checkHotkeysRequested(int argc, char* argv[]) {
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        if (argv[i][0] == '-' && argv[i][1] == '-' && std::strcmp(argv[i] + 2, kOptionName) == 0)
-            return true;
-    return false;
-}
 
 int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
     int screen = 0;
     const Connection connection(xcb_connect(nullptr, &screen), &xcb_disconnect);
     HotkeyCheck check;
     if (xcb_connection_has_error(connection.get())) {
-        NoDisplay none;
+        UnavailableRegistrar none("no X11 display");
         CountingIdSource ids;
-        check = checkHotkeys(table, ids, none, "Super");
+        check = checkHotkeys(table, ids, none, winKeyName(Desktop::X11));
     } else {
         check = checkOn(connection.get(), screen, table);
     }

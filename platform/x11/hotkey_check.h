@@ -3,17 +3,12 @@
 // any window or Qt application exists, on an X connection of its own: grabs every combination,
 // prints one line each ("Super + S: taken by another program"), lets go of them all and gives
 // the exit status (0 when every one was held).
-#include <QCommandLineOption>
 #include <cstdio>
 #include <span>
 
 #include "hotkey_table.h"
 
 namespace gd::x11 {
-
-// For the parser, so that --help lists it; the program acts on it before the parser exists.
-QCommandLineOption checkHotkeysOption();
-bool checkHotkeysRequested(int argc, char* argv[]);
 
 int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out);
 

@@ -16,7 +16,10 @@ std::uint16_t orDefault(std::uint16_t mask, std::uint16_t fallback) {
 } // namespace
 
 HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root)
-    : connection_(connection), root_(root), keymap_(Keymap::fetch(connection)),
+    : HotkeyGrabs(connection, root, Keymap::fetch(connection)) {}
+
+HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root, Keymap keymap)
+    : connection_(connection), root_(root), keymap_(std::move(keymap)),
       numLockMask_(keymap_.modifierMaskOf(XK_Num_Lock_)) {}
 
 HotkeyGrabs::~HotkeyGrabs() {
@@ -34,11 +37,7 @@ std::vector<std::uint16_t> HotkeyGrabs::lockVariants() const {
     return variants;
 }
 
-HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
-    const Keycode keycode = keymap_.keycodeFor(keysymForVirtualKey(key));
-    if (keycode == 0)
-        return {false, "no such key on this keyboard"};
-
+std::uint16_t HotkeyGrabs::maskOf(HotkeyModifiers modifiers) const {
     std::uint16_t mask = 0;
     if (modifiers & MOD_SHIFT)
         mask |= XCB_MOD_MASK_SHIFT;
@@ -48,6 +47,20 @@ HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers,
         mask |= orDefault(keymap_.modifierMaskOf(XK_Alt_L_), XCB_MOD_MASK_1);
     if (modifiers & MOD_WIN)
         mask |= orDefault(keymap_.modifierMaskOf(XK_Super_L_), XCB_MOD_MASK_4);
+    return mask;
+}
+
+HotkeyStatus HotkeyGrabs::registerHotkey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) {
+    grabs_.push_back({id, modifiers, key});
+    return grab(grabs_.back());
+}
+
+HotkeyStatus HotkeyGrabs::grab(Grab& g) {
+    g.keycode = 0;
+    const Keycode keycode = keymap_.placeOf(keysymForVirtualKey(g.key)).keycode;
+    if (keycode == 0)
+        return {false, "no such key on this keyboard"};
+    const std::uint16_t mask = maskOf(g.modifiers);
 
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t lock : lockVariants())
@@ -60,19 +73,19 @@ HotkeyStatus HotkeyGrabs::RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers,
             std::free(error);
         }
 
-    const Grab grab{id, keycode, mask};
     if (failure == 0) {
-        grabs_.push_back(grab);
+        g.keycode = keycode;
+        g.mask = mask;
         return {true, {}};
     }
-    ungrab(grab); // whichever variants did succeed
+    ungrab({g.id, g.modifiers, g.key, keycode, mask}); // whichever variants did succeed
     xcb_flush(connection_);
     if (failure == kBadAccess)
         return {false, "taken by another program"};
     return {false, "refused by the X server (error " + std::to_string(failure) + ")"};
 }
 
-void HotkeyGrabs::UnregisterHotKey(HotkeyId id) {
+void HotkeyGrabs::unregisterHotkey(HotkeyId id) {
     for (auto it = grabs_.begin(); it != grabs_.end();) {
         if (it->id == id) {
             ungrab(*it);
@@ -84,17 +97,43 @@ void HotkeyGrabs::UnregisterHotKey(HotkeyId id) {
     xcb_flush(connection_);
 }
 
-void HotkeyGrabs::ungrab(const Grab& grab) {
+std::vector<std::pair<HotkeyId, HotkeyStatus>> HotkeyGrabs::follow(Keymap keymap) {
+    // Let go with the lock masks the grabs were made with, grab with the new ones.
+    std::vector<Grab*> moving;
+    const auto oldLocks = lockVariants();
+    keymap_ = std::move(keymap);
+    numLockMask_ = keymap_.modifierMaskOf(XK_Num_Lock_);
+    const bool locksMoved = lockVariants() != oldLocks;
+    for (auto& g : grabs_) {
+        const Keycode keycode = keymap_.placeOf(keysymForVirtualKey(g.key)).keycode;
+        if (!locksMoved && g.keycode != 0 && keycode == g.keycode && maskOf(g.modifiers) == g.mask)
+            continue;
+        if (g.keycode != 0)
+            for (std::uint16_t lock : oldLocks)
+                xcb_ungrab_key(connection_, g.keycode, root_, g.mask | lock);
+        g.keycode = 0;
+        moving.push_back(&g);
+    }
+    std::vector<std::pair<HotkeyId, HotkeyStatus>> moved;
+    for (Grab* g : moving)
+        moved.emplace_back(g->id, grab(*g));
+    xcb_flush(connection_);
+    return moved;
+}
+
+void HotkeyGrabs::ungrab(const Grab& g) {
+    if (g.keycode == 0)
+        return;
     for (std::uint16_t lock : lockVariants())
-        xcb_ungrab_key(connection_, grab.keycode, root_, grab.modifiers | lock);
+        xcb_ungrab_key(connection_, g.keycode, root_, g.mask | lock);
 }
 
 std::optional<HotkeyId> HotkeyGrabs::match(Keycode keycode, std::uint16_t state) const {
     const std::uint16_t relevant =
         state & 0xFF & ~(XCB_MOD_MASK_LOCK | numLockMask_); // no pointer buttons, no locks
-    for (const auto& grab : grabs_)
-        if (grab.keycode == keycode && grab.modifiers == relevant)
-            return grab.id;
+    for (const auto& g : grabs_)
+        if (g.keycode != 0 && g.keycode == keycode && g.mask == relevant)
+            return g.id;
     return std::nullopt;
 }
 

@@ -6,111 +6,85 @@
 #include <QWidget>
 
 #include "delivery_settings.h"
+#include "x11_delivery_ports.h"
 #include "x11_events.h"
 #include "x11_session.h"
 
 namespace gd::x11 {
-namespace {
 
-// Where there is no X server there is nothing to grab.
-class NoGrabs final : public HotkeyRegistrar {
-  public:
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
-        return {false, "no X11 display"};
-    }
-    void UnregisterHotKey(HotkeyId) override {}
-};
-
-std::unique_ptr<X11Session> openSession() {
-    if (auto connection = qtX11Connection())
-        return std::make_unique<X11Session>(*connection);
-    return nullptr;
-}
-
-} // namespace
-
-KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, std::span<const HotkeyEntry> table,
-                       ClickKey clickKey, const KeypadHostOptions& options)
-    : window_(window), trace_(options.verbose), session_(openSession()),
-      noGrabs_(session_ ? nullptr : std::make_unique<NoGrabs>()),
-      hotkeys_(table, ids_,
-               session_ ? static_cast<HotkeyRegistrar&>(session_->grabs()) : *noGrabs_),
-      clickKey_(std::move(clickKey)),
-      ports_(window, staging, session_.get(), trace_, [this] { advance(); }),
-      delivery_(ports_, x11DeliveryTiming()),
+KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
+                       std::span<const HotkeyEntry> table, const KeypadHostOptions& options)
+    : window_(window), trace_(options.verbose),
       tray_(window, options.trayIcon, options.applicationTitle) {
-    window_.installEventFilter(this);
-    if (!session_)
-        return;
-    session_->root().watchProperties();
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    auto& activity = session_->keyActivity();
-    if (activity.valid()) {
-        keyActivity_ = std::make_unique<QSocketNotifier>(activity.fd(), QSocketNotifier::Read);
-        connect(keyActivity_.get(), &QSocketNotifier::activated, this, [this] {
-            if (session_->keyActivity().takeEvents())
-                advance();
-        });
+    const auto poke = [this] { session_->poke(); };
+    if (options.deliveryPorts)
+        ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
+    const bool ownPorts = ports_ != nullptr;
+    if (const auto connection = qtX11Connection()) {
+        x11_ = std::make_unique<X11Session>(*connection);
+        if (!ownPorts) {
+            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke);
+            x11Ports_ = ports.get();
+            ports_ = std::move(ports);
+        }
+    } else {
+        // On a Wayland compositor the hotkeys are its bindings, which run --press.
+        registrar_ = std::make_unique<UnavailableRegistrar>(
+            ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
+        if (!ownPorts)
+            ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
+    HotkeyRegistrar& registrar = x11_ ? x11_->grabs() : *registrar_;
+    session_ = std::make_unique<KeypadSession>(
+        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
+        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, x11DeliveryTiming());
+    window_.installEventFilter(this);
+    if (!x11_)
+        return;
+    x11_->root().watchProperties();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    watchKeyActivity();
 }
 
 KeypadHost::~KeypadHost() {
-    stop();
-    if (session_)
+    session_->stop();
+    if (x11_)
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void KeypadHost::start() {
-    if (started_)
+void KeypadHost::watchKeyActivity() {
+    auto& activity = x11_->keyActivity();
+    if (!activity.valid())
         return;
-    started_ = true;
-    hotkeys_.registerAll();
-    for (std::size_t i = 0; i < hotkeys_.table().size(); ++i) {
-        const auto& status = hotkeys_.status(i);
-        trace_("hotkey " + describeCombination(hotkeys_.table()[i]) + ": " +
-               (status.held ? std::string("held") : status.reason));
-    }
-    tray_.add();
+    keyActivity_ = std::make_unique<QSocketNotifier>(activity.fd(), QSocketNotifier::Read);
+    connect(keyActivity_.get(), &QSocketNotifier::activated, this, [this] {
+        if (x11_->keyActivity().takeEvents())
+            session_->poke();
+    });
 }
 
-void KeypadHost::stop() {
-    if (!started_)
-        return;
-    started_ = false;
-    hotkeys_.releaseAll();
-    tray_.remove();
-    trace_("hotkeys released, tray icon removed");
-}
-
-void KeypadHost::deliver(const QString& caption) {
-    if (session_)
-        session_->keyActivity().setArmed(true); // before anything may wait on a key release
-    delivery_.click(caption.toStdU16String());
-    settle();
-}
-
-void KeypadHost::advance() {
-    delivery_.poke();
-    settle();
-}
-
-void KeypadHost::settle() {
-    if (!session_)
-        return;
-    session_->sendKeys(); // before anything that talks to the server on another connection
-    if (delivery_.idle())
-        session_->keyActivity().setArmed(false);
+// For events that Qt acts on after our filter has seen them.
+void KeypadHost::pokeSoon(const char* why) {
+    QTimer::singleShot(0, this, [this, why] {
+        if (why)
+            trace_(why);
+        session_->poke();
+    });
 }
 
 bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::ActivationChange)
-        QTimer::singleShot(0, this, [this] { advance(); });
+        pokeSoon(nullptr);
     return false;
 }
 
 bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
+    if (const auto moved = x11_->followMappingChange(message)) {
+        session_->hotkeysMoved(*moved);
+        return false;
+    }
     const auto event = decodeXcbEvent(message);
     if (const auto* press = std::get_if<KeyPressOnRoot>(&event)) {
         hotkeyPressed(*press);
@@ -121,13 +95,14 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     }
 
-    RootWindow& root = session_->root();
+    RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
         if (change->window == root.root() && change->property == root.activeWindowAtom()) {
-            ports_.activeWindowChanged();
-            advance();
-        } else if (session_->pasteMark().changed(change->window, change->property)) {
-            advance(); // another keypad's text may have been pasted
+            if (x11Ports_)
+                x11Ports_->activeWindowChanged();
+            session_->poke();
+        } else if (x11_->pasteMark().changed(change->window, change->property)) {
+            session_->poke(); // another keypad's text may have been pasted
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
         if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
@@ -136,39 +111,30 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 // fetch: replacing our text on it would paste the next text in its place.
                 trace_("clipboard fetched by another program");
             } else {
-                ports_.clipboardServed();
+                if (x11Ports_)
+                    x11Ports_->clipboardServed();
                 // Qt answers the request after this filter: the next copy must wait until it has.
-                QTimer::singleShot(0, this, [this] {
-                    trace_("clipboard fetched");
-                    advance();
-                });
+                pokeSoon("clipboard fetched");
             }
         }
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
         // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
         // this filter.
         if (clear->selection == root.clipboardAtom())
-            QTimer::singleShot(0, this, [this] {
-                trace_("clipboard taken over");
-                advance();
-            });
+            pokeSoon("clipboard taken over");
     }
     return false;
 }
 
 void KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
-    if (press.window != session_->root().root())
+    if (press.window != x11_->root().root())
         return;
-    const auto id = session_->grabs().match(press.keycode, press.state);
+    const auto id = x11_->grabs().match(press.keycode, press.state);
     if (!id)
         return;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
-    session_->root().ungrabKeyboard(press.time);
-    if (trace_.enabled())
-        for (std::size_t i = 0; i < hotkeys_.table().size(); ++i)
-            if (hotkeys_.identifier(i) == *id)
-                trace_("hotkey pressed: " + describeCombination(hotkeys_.table()[i]));
-    hotkeys_.HotkeyMessage(*id, clickKey_);
+    x11_->root().ungrabKeyboard(press.time);
+    session_->hotkey(*id);
 }
 
 } // namespace gd::x11

@@ -1,13 +1,12 @@
 #pragma once
-// Everything a keypad window needs from the desktop, for any program built on the core: its
-// global hotkeys, its tray icon and the delivery of a key's text into the window the user came
-// from. The program keeps its own window, keys and what a click means; it hands over the hotkey
-// table, what clicking key n does, and each key's text to deliver.
+// A keypad window's place on the X11 desktop: it sets up the core's keypad session over X (or,
+// where Qt does not run on X, over the clipboard alone) and translates what happens on the
+// desktop into the session's three calls. What a key press does is decided in the session.
 //
-//   KeypadHost host(window, staging, table, [&](int n) { window.clickKey(n); }, options);
-//   host.start();                 // hotkeys, then the tray icon
-//   ... key n clicked:            host.deliver(caption of key n);
-//   host.stop();                  // hotkeys released, then the icon removed (also on destruction)
+//   KeypadHost host(window, staging, window /* key texts */, table, options);
+//   host.start();                                   // hotkeys, then the tray icon
+//   connect(window, keyClicked, [&](int n) { host.session().click(n); });
+//   host.stop();                                    // and the other way round
 #include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QObject>
@@ -16,9 +15,8 @@
 #include <memory>
 #include <span>
 
-#include "delivery.h"
-#include "hotkeys.h"
-#include "keypad_delivery_ports.h"
+#include "keypad_session.h"
+#include "qt_delivery_ports.h"
 #include "trace.h"
 #include "tray_icon.h"
 
@@ -28,31 +26,35 @@ class QWidget;
 namespace gd::x11 {
 
 class X11Session;
+class X11DeliveryPorts;
 struct KeyPressOnRoot;
+
+// Delivery ports of another desktop's making (a Wayland compositor's virtual keyboard and
+// clipboard): given the session's poke and the trace, null where that desktop cannot deliver.
+using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
+    std::function<void()> poke, std::function<void(std::string_view)> trace)>;
 
 struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
     bool verbose = false; // timestamped events on stderr
+    // Tried first; X11's ports (or the clipboard alone) where it gives none.
+    DeliveryPortsFactory deliveryPorts = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
   public:
-    using ClickKey = Hotkeys::ClickKey;
-
-    KeypadHost(QWidget& window, QLineEdit& staging, std::span<const HotkeyEntry> table,
-               ClickKey clickKey, const KeypadHostOptions& options);
+    KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
+               std::span<const HotkeyEntry> table, const KeypadHostOptions& options);
     ~KeypadHost() override;
 
-    void start();
-    void stop();
-    // A key's click: its caption goes to where the user was typing.
-    void deliver(const QString& caption);
+    void start() { session_->start(); }
+    void stop() { session_->stop(); }
 
-    const Hotkeys& hotkeys() const { return hotkeys_; }
-    const Delivery& delivery() const { return delivery_; }
+    KeypadSession& session() { return *session_; }
+    const Hotkeys& hotkeys() const { return session_->hotkeys(); }
     const Trace& trace() const { return trace_; }
-    bool onX11() const { return session_ != nullptr; }
+    bool onX11() const { return x11_ != nullptr; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,21 +62,19 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void hotkeyPressed(const KeyPressOnRoot& press);
-    void advance();
-    void settle();
+    void watchKeyActivity();
+    void pokeSoon(const char* why);
 
     QWidget& window_;
     Trace trace_;
-    std::unique_ptr<X11Session> session_;
-    std::unique_ptr<HotkeyRegistrar> noGrabs_;
+    std::unique_ptr<X11Session> x11_;
+    std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
-    Hotkeys hotkeys_;
-    ClickKey clickKey_;
-    KeypadDeliveryPorts ports_;
-    Delivery delivery_;
+    X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
+    std::unique_ptr<DeliveryPorts> ports_;
     TrayIcon tray_;
+    std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;
-    bool started_ = false;
 };
 
 } // namespace gd::x11

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "session_ports.h"
+
 namespace gd::x11 {
 
 struct KeySpec {
@@ -29,7 +31,7 @@ struct KeypadLayout {
     int keyPointSize = 14; // big enough to tell ı from i at a glance
 };
 
-class KeypadWindow : public QWidget {
+class KeypadWindow : public QWidget, public KeyTextSource {
     Q_OBJECT
   public:
     explicit KeypadWindow(const KeypadLayout& layout, QWidget* parent = nullptr);
@@ -37,6 +39,9 @@ class KeypadWindow : public QWidget {
     int keyCount() const { return static_cast<int>(keys_.size()); }
     QPushButton* key(int number) const { return keys_.at(number - 1); } // 1-based
     QLineEdit* staging() const { return staging_; }
+    std::u16string keyText(int number) const override {
+        return key(number)->text().toStdU16String();
+    }
 
   signals:
     void keyClicked(int number);

@@ -8,6 +8,7 @@ namespace gd::x11 {
 
 using Keysym = std::uint32_t;
 
+inline constexpr Keysym XK_v_ = 'v';
 inline constexpr Keysym XK_Tab_ = 0xff09;
 inline constexpr Keysym XK_Shift_L_ = 0xffe1;
 inline constexpr Keysym XK_Shift_R_ = 0xffe2;

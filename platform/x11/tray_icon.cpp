@@ -38,8 +38,9 @@ TrayIcon::TrayIcon(QWidget& window, const QIcon& icon, const QString& applicatio
                      });
 }
 
-void TrayIcon::add() {
+bool TrayIcon::add() {
     icon_.show();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void TrayIcon::remove() {

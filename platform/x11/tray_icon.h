@@ -3,6 +3,7 @@
 // the core's TrayMessage decides on. No menu; the tip is the application title.
 #include <QSystemTrayIcon>
 
+#include "session_ports.h"
 #include "tray.h"
 
 class QWidget;
@@ -22,12 +23,12 @@ class KeypadTrayWindow final : public TrayWindow {
     QWidget& window_;
 };
 
-class TrayIcon {
+class TrayIcon final : public TrayPort {
   public:
     TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle);
     // Without a tray host nothing shows, and the window is left as it is.
-    void add();
-    void remove();
+    bool add() override;
+    void remove() override;
     bool visible() const { return icon_.isVisible(); }
 
   private:

@@ -28,4 +28,17 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     }
 }
 
+bool isKeyboardMappingChange(const void* raw, std::uint8_t xkbFirstEvent) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(raw);
+    const std::uint8_t type = generic->response_type & 0x7F;
+    if (type == XCB_MAPPING_NOTIFY)
+        return static_cast<const xcb_mapping_notify_event_t*>(raw)->request != XCB_MAPPING_POINTER;
+    if (xkbFirstEvent == 0 || type != xkbFirstEvent)
+        return false;
+    // Every XKB event carries its kind in the second byte (xcb/xkb.h does not compile as C++).
+    constexpr std::uint8_t kNewKeyboardNotify = 0, kMapNotify = 1;
+    const std::uint8_t xkbType = static_cast<const std::uint8_t*>(raw)[1];
+    return xkbType == kNewKeyboardNotify || xkbType == kMapNotify;
+}
+
 } // namespace gd::x11

@@ -36,4 +36,8 @@ using XEventOfInterest = std::variant<std::monostate, KeyPressOnRoot, PropertyCh
 
 XEventOfInterest decodeXcbEvent(const void* event);
 
+// The keyboard mapping changed: the core MappingNotify for keys or modifiers, or XKB's new
+// keyboard or map notify (xkbFirstEvent: the extension's first event, 0 without XKB).
+bool isKeyboardMappingChange(const void* event, std::uint8_t xkbFirstEvent);
+
 } // namespace gd::x11

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include "x11_events.h"
 #include "xlib_calls.h"
 
 namespace gd::x11 {
@@ -19,12 +20,52 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 } // namespace
 
 X11Session::X11Session(const X11Connection& c)
-    : connection_(c.xcb), root_(c.xcb, c.root), grabs_(c.xcb, c.root), injector_(c.xcb, c.display),
-      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
-      modifierKeys_(keysHoldingHotkeyModifiers(Keymap::fetch(c.xcb))) {}
+    : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
+      grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
+      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()) {
+    readKeymap();
+}
 
 X11Session::~X11Session() {
     ungrabServer();
+    if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_))
+        mapSpare(connection_, pasteSpare_, 0);
+}
+
+void X11Session::readKeymap() {
+    placePasteKey();
+    modifierKeys_ = keysHoldingHotkeyModifiers(keymap_);
+}
+
+void X11Session::placePasteKey() {
+    // Applications read Ctrl with the keysym that the key carries in the group in use: a key
+    // that has V in another group only (us,ru switched to Russian) pastes nothing in Tk, and
+    // the US position of V pastes nothing where no group has V. A keycode that no physical key
+    // sends, mapped to V in every group, is taken as Ctrl+V everywhere. It stays mapped while
+    // the keymap needs it: a mapping changed just around the keystroke could be read by the
+    // application only after it was changed back.
+    const bool ours = pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_);
+    if (keymap_.everyGroupHas(XK_v_, ours ? pasteSpare_ : 0)) {
+        if (ours)
+            mapSpare(connection_, pasteSpare_, 0);
+        pasteSpare_ = 0;
+    } else if (!ours) {
+        pasteSpare_ = keymap_.spareKeycode();
+        if (pasteSpare_ == 0)
+            return;
+        mapSpare(connection_, pasteSpare_, XK_v_);
+    } else {
+        return;
+    }
+    keymap_ = Keymap::fetch(connection_); // the server has the change before this reply
+}
+
+std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const void* xcbEvent) {
+    if (!isKeyboardMappingChange(xcbEvent, keymap_.xkbFirstEvent()))
+        return std::nullopt;
+    keymap_ = Keymap::fetch(connection_);
+    readKeymap();
+    return grabs_.follow(keymap_);
 }
 
 bool X11Session::hotkeyModifiersHeld() {
@@ -38,15 +79,17 @@ bool X11Session::hotkeyModifiersHeld() {
     return true;
 }
 
-void X11Session::sendKeys() {
+bool X11Session::sendKeys() {
+    bool sent = true;
     if (injector_.pending()) {
         // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us
         // (also after the user let go of its modifiers): our keys would come back to us
         // instead of reaching the window with the focus. Its press is already on its way.
         root_.ungrabKeyboard(XCB_CURRENT_TIME);
-        injector_.send();
+        sent = injector_.send();
     }
     ungrabServer();
+    return sent;
 }
 
 void X11Session::ungrabServer() {

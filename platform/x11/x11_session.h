@@ -1,10 +1,14 @@
 #pragma once
-// The X11 side of a keypad program, present only when Qt runs on X: the root window, the hotkey
-// grabs, the XTest injector, the watch on key activity and the turns on the clipboard.
+// The X11 side of a keypad program, present only when Qt runs on X: the keyboard mapping, the
+// root window, the hotkey grabs, the XTest injector, the watch on key activity and the turns on
+// the clipboard.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "hotkey_grabs.h"
 #include "key_activity.h"
+#include "keymap.h"
 #include "pending_paste_mark.h"
 #include "root_window.h"
 #include "x11_connection.h"
@@ -14,6 +18,8 @@ namespace gd::x11 {
 
 class X11Session {
   public:
+    using MovedHotkeys = std::vector<std::pair<HotkeyId, HotkeyStatus>>;
+
     explicit X11Session(const X11Connection& connection);
     ~X11Session();
     X11Session(const X11Session&) = delete;
@@ -28,20 +34,31 @@ class X11Session {
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
     bool hotkeyModifiersHeld();
-    // Sends the keystrokes gathered so far and lets the server go.
-    void sendKeys();
+    // Sends the keystrokes gathered so far and lets the server go; false when they could not
+    // be sent (a key that no key of this keyboard carries).
+    bool sendKeys();
+
+    // For every xcb event the program receives: when it tells of a new keyboard mapping (a
+    // layout switched with setxkbmap, xmodmap), re-reads it, moves the hotkey grabs to the keys
+    // that now carry their letters and digits, and refreshes the keys the injector and the
+    // modifier wait use. Gives the combinations that moved, nullopt for any other event.
+    std::optional<MovedHotkeys> followMappingChange(const void* xcbEvent);
 
   private:
     void ungrabServer();
+    void readKeymap();
+    void placePasteKey();
 
     xcb_connection_t* connection_;
     bool serverGrabbed_ = false;
+    Keymap keymap_;
     RootWindow root_;
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
     PendingPasteMark pasteMark_;
     std::vector<Keycode> modifierKeys_;
+    Keycode pasteSpare_ = 0; // a keycode we mapped to V
 };
 
 } // namespace gd::x11

@@ -4,27 +4,30 @@
 
 namespace gd::x11 {
 
-XTestInjector::XTestInjector(xcb_connection_t* connection, void* display)
-    : connection_(connection), display_(display) {}
+XTestInjector::XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap)
+    : connection_(connection), display_(display), keymap_(keymap) {}
 
-std::uint32_t XTestInjector::MapVirtualKey(VirtualKey code) {
-    if (!keymap_)
-        keymap_ = Keymap::fetch(connection_);
-    return keymap_->keycodeFor(keysymForVirtualKey(code));
+std::uint32_t XTestInjector::scanCodeOf(VirtualKey code) {
+    if (!group_)
+        group_ = keymap_.currentGroup(connection_).value_or(keymap_.group());
+    return keymap_.placeOf(keysymForVirtualKey(code), *group_).keycode;
 }
 
-void XTestInjector::KeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {
+void XTestInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {
     if (keycode == 0)
-        return;
-    pending_.emplace_back(keycode, (flags & KEYEVENTF_KEYUP) == 0);
+        spoiled_ = true;
+    else
+        pending_.emplace_back(keycode, (flags & KEYEVENTF_KEYUP) == 0);
 }
 
-void XTestInjector::send() {
-    keymap_.reset();
-    if (!pending())
-        return;
-    xlib::fakeKeyEvents(display_, pending_);
+bool XTestInjector::send() {
+    group_.reset();
+    const bool spoiled = spoiled_;
+    spoiled_ = false;
+    if (!spoiled && !pending_.empty())
+        xlib::fakeKeyEvents(display_, pending_);
     pending_.clear();
+    return !spoiled;
 }
 
 } // namespace gd::x11

@@ -1,6 +1,6 @@
 #pragma once
 // Keystroke synthesis on X11: each event is one XTest fake key event; the "scan code" of a
-// virtual key is its X keycode under the keyboard mapping in force.
+// virtual key is the X keycode that carries it in the group in use (Keymap::placeOf).
 //
 // Events are gathered and go out together on send(): the server then handles them back to back,
 // so no other client's key (another XTest tool) can land between the halves of a Ctrl+V.
@@ -16,23 +16,28 @@ namespace gd::x11 {
 
 class XTestInjector final : public KeyInjector {
   public:
-    // display: the Xlib Display that shares the xcb connection.
-    XTestInjector(xcb_connection_t* connection, void* display);
+    // display: the Xlib Display that shares the xcb connection; keymap: kept up to date by the
+    // owner as the mapping changes.
+    XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap);
 
-    std::uint32_t MapVirtualKey(VirtualKey code) override;
-    // The extended-key flag has no meaning on X11; keycode 0 (no such key) sends nothing.
-    void KeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
+    std::uint32_t scanCodeOf(VirtualKey code) override;
+    // The extended-key flag has no meaning on X11. Keycode 0 (no such key) spoils the events
+    // gathered with it: none of them is sent.
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
 
-    bool pending() const { return !pending_.empty(); }
-    // Sends what was gathered, in order, in one write.
-    void send();
+    bool pending() const { return !pending_.empty() || spoiled_; }
+    // Sends what was gathered, in order, in one write; false when it was not sent because one
+    // of its keys is on no key of this keyboard.
+    bool send();
 
   private:
     xcb_connection_t* connection_;
     void* display_;
-    // Read once for the events of one send(), so that a layout switch is followed.
-    std::optional<Keymap> keymap_;
+    const Keymap& keymap_;
+    // Asked once for the events of one send(), so that a group switch is followed.
+    std::optional<int> group_;
     std::vector<std::pair<Keycode, bool>> pending_; // keycode, pressed
+    bool spoiled_ = false;
 };
 
 } // namespace gd::x11

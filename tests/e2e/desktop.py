@@ -9,9 +9,11 @@ runs under a timeout and waits by polling for what it needs, never by sleeping a
         desk.hold_keys("super+c", 0.3)
         assert target.finish() == "ç".encode()
 
-Standard library only; needs Xvfb, openbox, trayer, xdotool, xprop and zenity.
+Standard library only; needs Xvfb, openbox, trayer, xdotool, xprop, zenity, python3-tk and
+libXtst.
 """
 
+import ctypes
 import os
 import re
 import select
@@ -107,18 +109,24 @@ class Process:
                 stream.close()
 
 
-class Target:
-    """zenity --entry as the application the user types into; it prints what it received."""
+TK_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tk_entry.py")
 
-    def __init__(self, desktop, title):
+
+class Target:
+    """The application the user types into, a text field that prints what it received:
+    zenity --entry (GTK) or a Tk entry (toolkit "tk")."""
+
+    def __init__(self, desktop, title, toolkit="gtk"):
         self.desktop = desktop
         self.title = title
-        self.process = desktop.spawn(
-            "zenity",
-            ["zenity", "--entry", f"--title={title}", f"--text={title}"],
-            capture_stdout=True,
-        )
-        self.window = desktop.find_window(pid=self.process.pid, name=f"^{re.escape(title)}$")
+        argv = {
+            "gtk": ["zenity", "--entry", f"--title={title}", f"--text={title}"],
+            "tk": ["python3", TK_ENTRY, title],
+        }[toolkit]
+        self.process = desktop.spawn(toolkit, argv, capture_stdout=True)
+        # Tk does not set _NET_WM_PID: its window is known by its title alone.
+        pid = self.process.pid if toolkit == "gtk" else None
+        self.window = desktop.find_window(pid=pid, name=f"^{re.escape(title)}$")
         # Out of the way of the keypad, which the window manager puts near the middle.
         desktop.xdotool("windowmove", str(self.window), "600", "440")
         self.activate()
@@ -175,13 +183,18 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24"):
+    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000):
+        """A key held through XTest repeats as a real one does; on a loaded machine the key-up
+        of a short press may come after the server's usual 660 ms and press the hotkey again,
+        so the delay is long unless a test is about auto-repeat."""
         self.tray = tray
         self.size = size
+        self.autorepeat_delay_ms = autorepeat_delay_ms
         self.processes = []
         self.runtime_dir = None
         self.display = None
         self.env = None
+        self._display_handle = None
 
     def __enter__(self):
         try:
@@ -200,7 +213,7 @@ class Desktop:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
-             "-screen", "0", self.size],
+             "-ardelay", str(self.autorepeat_delay_ms), "-screen", "0", self.size],
             pass_fds=(write_fd,),
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,
@@ -260,6 +273,10 @@ class Desktop:
         return process
 
     def stop(self):
+        if self._display_handle is not None:
+            x11, _, handle = self._display_handle
+            x11.XCloseDisplay(handle)
+            self._display_handle = None
         for name, process in reversed(self.processes):
             if isinstance(process, Process):
                 process.stop()
@@ -275,8 +292,8 @@ class Desktop:
             self.runtime_dir.cleanup()
             self.runtime_dir = None
 
-    def start_target(self, title="Target"):
-        return Target(self, title)
+    def start_target(self, title="Target", toolkit="gtk"):
+        return Target(self, title, toolkit)
 
     def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True):
         return Keypad(self, program, hotkeys, window_name, extra_env, expect_held)
@@ -368,12 +385,57 @@ class Desktop:
 
     # -- input ----------------------------------------------------------------------------
 
+    def _xlib(self):
+        """An Xlib connection of the test's own, for keys by keycode and keyboard groups."""
+        if self._display_handle is None:
+            x11 = ctypes.CDLL("libX11.so.6")
+            x11.XOpenDisplay.restype = ctypes.c_void_p
+            x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            handle = x11.XOpenDisplay(self.display.encode())
+            if not handle:
+                raise DesktopError(f"cannot open {self.display}")
+            xtst = ctypes.CDLL("libXtst.so.6")
+            xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                               ctypes.c_ulong]
+            x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            x11.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+            x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+            x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            self._display_handle = (x11, xtst, handle)
+        return self._display_handle
+
+    def hold_keycodes(self, keycodes, seconds, release_last=()):
+        """Presses the keys (X keycodes, whatever they carry now) in order, holds them and lets
+        go in reverse, the ones in release_last at the very end."""
+        x11, xtst, handle = self._xlib()
+        for code in keycodes:
+            xtst.XTestFakeKeyEvent(handle, code, 1, 0)
+        x11.XSync(handle, 0)
+        time.sleep(seconds)
+        order = [c for c in reversed(keycodes) if c not in release_last]
+        order += [c for c in keycodes if c in release_last]
+        for code in order:
+            xtst.XTestFakeKeyEvent(handle, code, 0, 0)
+        x11.XSync(handle, 0)
+
+    def stop_auto_repeat(self):
+        """No key repeats while held, however late a slow machine lets go of it."""
+        x11, _, handle = self._xlib()
+        x11.XAutoRepeatOff(handle)
+        x11.XSync(handle, 0)
+
+    def lock_group(self, group):
+        """Switches the keyboard to the group (0 the first layout), as a layout switch key would."""
+        x11, _, handle = self._xlib()
+        x11.XkbLockGroup(handle, 0x100, group)  # XkbUseCoreKbd
+        x11.XSync(handle, 0)
+
     def hold_keys(self, combination, seconds):
         """Presses the keys of combination in order, holds them, releases them in reverse."""
-        keys = combination.split("+")
-        self.xdotool("keydown", *keys)
-        time.sleep(seconds)
-        self.xdotool("keyup", *reversed(keys))
+        reverse = "+".join(reversed(combination.split("+")))
+        # One xdotool for the whole hold: a second one started on a loaded machine may come
+        # later than the server's auto-repeat delay, which would press the hotkey again.
+        self.xdotool("keydown", combination, "sleep", str(seconds), "keyup", reverse)
 
     def click(self, window, x, y, button=1):
         """Clicks at (x, y) inside the window, as a person with a mouse would."""

@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     gd::x11::HotkeyGrabs grabs(connection.get(), roots.data->root);
     if (hold) {
         const auto& held = table[entry - 1];
-        const auto status = grabs.RegisterHotKey(1, held.modifiers, held.key);
+        const auto status = grabs.registerHotkey(1, held.modifiers, held.key);
         std::printf("%s: %s\n", gd::describeCombination(held).c_str(),
                     status.held ? "held" : status.reason.c_str());
         std::fflush(stdout);
@@ -60,11 +60,11 @@ int main(int argc, char* argv[]) {
             ::pause(); // the grab lasts as long as the connection
     }
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto status = grabs.RegisterHotKey(static_cast<gd::HotkeyId>(i + 1),
+        const auto status = grabs.registerHotkey(static_cast<gd::HotkeyId>(i + 1),
                                                  table[i].modifiers, table[i].key);
         std::printf("%s: %s\n", gd::describeCombination(table[i]).c_str(),
                     status.held ? "held" : status.reason.c_str());
-        grabs.UnregisterHotKey(static_cast<gd::HotkeyId>(i + 1));
+        grabs.unregisterHotkey(static_cast<gd::HotkeyId>(i + 1));
     }
     return 0;
 }

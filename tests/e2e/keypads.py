@@ -29,8 +29,10 @@ def working_directory(path):
 class KeypadTest(unittest.TestCase):
     """Each test on a desktop of its own."""
 
+    AUTOREPEAT_DELAY_MS = 5000
+
     def setUp(self):
-        self.desk = Desktop()
+        self.desk = Desktop(autorepeat_delay_ms=self.AUTOREPEAT_DELAY_MS)
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
 
@@ -42,15 +44,17 @@ class KeypadTest(unittest.TestCase):
     def start_harfpad(self, **kwargs):
         return self.desk.start_keypad(HARFPAD, 12, "^TR$", **kwargs)
 
-    def start_glyphdeck(self, default_txt, extra_env=None):
-        """glyphdeck in a scratch folder whose default.txt holds default_txt; its start-up box
-        is answered, so that the keypad window is up."""
+    def start_glyphdeck(self, default_txt, program=GLYPHDECK, box_name=r"^default\.txt$",
+                        extra_env=None):
+        """glyphdeck in a scratch folder whose default.txt holds default_txt (none when None);
+        its start-up box is answered, so that the keypad window is up."""
         folder = self.scratch_folder()
-        with open(os.path.join(folder, "default.txt"), "w", encoding="utf-8") as f:
-            f.write(default_txt)
+        if default_txt is not None:
+            with open(os.path.join(folder, "default.txt"), "w", encoding="utf-8") as f:
+                f.write(default_txt)
         env = {"HOME": folder, "XDG_CONFIG_HOME": folder, **(extra_env or {})}
         with working_directory(folder):
-            keypad = self.desk.start_keypad(GLYPHDECK, 16, r"^default\.txt$", env)
+            keypad = self.desk.start_keypad(program, 16, box_name, env)
         box = keypad.window
         for _ in range(5):  # a Return that comes before Qt routes keys to the box is lost
             self.desk.activate(box)

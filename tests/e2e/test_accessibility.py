@@ -1,15 +1,17 @@
 """What a screen reader gets from the keypads, read through the real accessibility stack
 (AT-SPI): each key named by the characters it types, the hotkey as its description; and the
 texts of the message boxes that only the front end shows: a language file that cannot be
-loaded, the hotkey list of a second instance."""
+loaded, the hotkey list of a keypad whose combinations other programs hold."""
 
 import os
+import select
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility import Accessibility  # noqa: E402
-from test_glyphdeck import GLYPHDECK, START_FILE, GlyphdeckTest, working_directory  # noqa: E402
+from desktop import STEP_TIMEOUT, DesktopError  # noqa: E402
+from test_glyphdeck import GLYPHDECK, GRAB_PROBE, START_FILE, GlyphdeckTest, working_directory  # noqa: E402
 
 HARFPAD = os.path.join(os.path.dirname(GLYPHDECK), "harfpad")
 TAKEN = " (not available: taken by another program)"
@@ -20,13 +22,13 @@ class AccessibilityTest(GlyphdeckTest):
         super().setUp()
         self.a11y = Accessibility(self.desk)
 
-    def start_accessible_glyphdeck(self, box, expect_held=True):
+    def start_accessible_glyphdeck(self, box, expect_held=True, hotkeys=16):
         """Starts glyphdeck in the scratch folder, readable by screen readers, and gives it back
         with the first box it shows (the content box of default.txt, or an error) still up."""
         env = {"HOME": self.folder.name, "XDG_CONFIG_HOME": self.folder.name,
                **self.a11y.program_env}
         with working_directory(self.folder.name):
-            return self.desk.start_keypad(GLYPHDECK, 16, box, env, expect_held)
+            return self.desk.start_keypad(GLYPHDECK, hotkeys, box, env, expect_held)
 
     def dismiss(self, keypad):
         """Closes the box that keypad.window is, and makes the keypad window keypad.window."""
@@ -86,21 +88,40 @@ class LangFileMessageTests(AccessibilityTest):
 
 
 class ListHotkeysTests(AccessibilityTest):
-    def test_a_second_instance_lists_the_combinations_it_does_not_hold(self):
+    def hold(self, entry):
+        """Another client takes one combination and keeps it while the test runs."""
+        holder = self.desk.spawn("grab_probe", [GRAB_PROBE, "hold", "glyphdeck", str(entry)],
+                                 capture_stdout=True)
+        ready, _, _ = select.select([holder.popen.stdout], [], [], STEP_TIMEOUT)
+        line = holder.popen.stdout.readline().decode() if ready else ""
+        if not line.endswith(": held\n"):
+            raise DesktopError(f"grab_probe could not hold entry {entry}: {line!r}")
+        return holder
+
+    def list_hotkeys(self, keypad):
+        self.menu_shortcut(keypad, "ctrl+l")
+        text = self.a11y.message_box_text(keypad.process.pid, "Hotkeys")
+        self.answer(keypad, "^Hotkeys$", ["Return"])
+        return text
+
+    def test_lists_the_combinations_it_does_not_hold(self):
+        # A second glyphdeck only shows the running one (one instance per session bus), so
+        # other clients hold the combinations of the keys that have a text: 1, 2 and 4.
         self.write("default.txt", "Set\nç\nÇ\n\nĞ\n")
-        first = self.start_accessible_glyphdeck(r"^default\.txt$")
-        self.dismiss(first)
-        second = self.start_accessible_glyphdeck(r"^default\.txt$", expect_held=False)
-        self.dismiss(second)
+        holders = [self.hold(entry) for entry in (1, 2, 4)]
+        keypad = self.start_accessible_glyphdeck(r"^default\.txt$", expect_held=False, hotkeys=3)
+        self.dismiss(keypad)
+        self.assertEqual(self.list_hotkeys(keypad),
+                         f"ç - Ctrl + 1{TAKEN}\nÇ - Ctrl + Shift + 1{TAKEN}\n"
+                         f"Ğ - Ctrl + Shift + 2{TAKEN}\n")
+        self.assertEqual(keypad.close(), 0)
+        for holder in holders:
+            holder.stop()
 
-        for keypad, note in ((second, TAKEN), (first, "")):
-            with self.subTest(instance="second" if note else "first"):
-                self.menu_shortcut(keypad, "ctrl+l")
-                self.assertEqual(
-                    self.a11y.message_box_text(keypad.process.pid, "Hotkeys"),
-                    f"ç - Ctrl + 1{note}\nÇ - Ctrl + Shift + 1{note}\nĞ - Ctrl + Shift + 2{note}\n")
-                self.answer(keypad, "^Hotkeys$", ["Return"])
-
+        keypad = self.start_accessible_glyphdeck(r"^default\.txt$")
+        self.dismiss(keypad)
+        self.assertEqual(self.list_hotkeys(keypad),
+                         "ç - Ctrl + 1\nÇ - Ctrl + Shift + 1\nĞ - Ctrl + Shift + 2\n")
 
 if __name__ == "__main__":
     unittest.main()

@@ -137,7 +137,7 @@ class InstanceTests(DesktopTest):
     def test_a_second_instance_gets_no_hotkeys_and_the_first_keeps_typing(self):
         first = self.start_harfpad()
         second = self.start_harfpad(expect_held=False)
-        self.assertEqual(second.process.count_lines(r" hotkey .*: taken by another program$"),
+        self.assertEqual(second.process.count_lines(r" hotkey .*: refused, taken by another program$"),
                          12)
 
         since_second = second.mark()

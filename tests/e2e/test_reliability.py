@@ -26,6 +26,8 @@ def figure(text):
 
 
 class FastTypingTests(KeypadTest):
+    AUTOREPEAT_DELAY_MS = 660  # the server's usual delay: held keys here are meant to repeat
+
     def test_a_burst_of_alternating_hotkeys_arrives_complete_and_in_order(self):
         harfpad = self.start_harfpad()
         glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
@@ -63,7 +65,7 @@ class FastTypingTests(KeypadTest):
         since = keypad.mark()
         self.desk.xdotool("keydown", "super")
         self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Win \+ U$", since)
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
         self.desk.xdotool("keyup", "super")
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= 4,
                    what="four fetches of the clipboard")
@@ -76,7 +78,7 @@ class FastTypingTests(KeypadTest):
         # Xvfb repeats a key held through XTest as it does a real one (660 ms, then 25/s).
         self.desk.hold_keys("super+s", REPEAT_HOLD)
         keypad.process.wait_for_line(r" pasted$", since)
-        pressed = keypad.process.count_lines(r" hotkey pressed: Win \+ S$", since)
+        pressed = keypad.process.count_lines(r" hotkey pressed: Super \+ S$", since)
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= pressed,
                    what=f"{pressed} fetches of the clipboard")
         arrived = target.finish().decode("utf-8")
@@ -105,6 +107,24 @@ class FaultTests(KeypadTest):
 
         self.assertEqual(self.type_into_new_target([(keypad, "super+g")]), "ğ".encode())
         self.assertTrue(keypad.process.running())
+
+    def test_queued_deliveries_never_spill_into_a_window_the_user_switched_to(self):
+        # A long wait for the fetch keeps the presses queued while the user switches.
+        keypad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "3000"})
+        # A window that ignores Ctrl+V: a message with nothing to paste into.
+        deaf = self.desk.spawn("zenity", ["zenity", "--info", "--title=Deaf", "--text=Deaf"])
+        self.desk.activate(self.desk.find_window(pid=deaf.pid, name="^Deaf$"))
+        since = keypad.mark()
+        self.desk.xdotool("key", "--delay", "40", *["super+c"] * 10)
+        keypad.process.wait_for_line(r" pasted$", since)
+
+        target = self.desk.start_target()  # the user clicks into another window
+        wait_until(lambda: keypad.process.count_lines(r" (pasted|dropped: .*)$", since) == 10,
+                   what="every press to be pasted or dropped")
+        dropped = keypad.process.count_lines(r" dropped: its window is no longer active$", since)
+        figure(f"ten presses into a message, then a switch: {dropped} dropped")
+        self.assertGreater(dropped, 0)
+        self.assertEqual(target.finish(), b"")
 
     def test_a_keypad_killed_outright_leaves_every_hotkey_to_a_new_instance(self):
         first = self.start_harfpad()
@@ -149,7 +169,7 @@ class NegativeControlTests(KeypadTest):
         since = keypad.mark()
         self.desk.xdotool("keydown", "super")
         self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Win \+ U$", since)
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
         self.desk.xdotool("keyup", "super")
         wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                    what="four pastes")

@@ -101,15 +101,14 @@ class HarfpadWindowTest : public QObject {
     }
 
     void clickDeliversTheCaptionThroughTheHiddenStagingText() {
-        KeypadHost host(*window_, *window_->staging(), gd::harfpad::hotkeyTable(), [](int) {},
+        KeypadHost host(*window_, *window_->staging(), *window_, gd::harfpad::hotkeyTable(),
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
-        connect(window_.get(), &KeypadWindow::keyClicked,
-                [&](int n) { host.deliver(window_->key(n)->text()); });
+        connect(window_.get(), &KeypadWindow::keyClicked, [&](int n) { host.session().click(n); });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         for (int n : {11, 12, 5}) {
             QTest::mouseClick(window_->key(n), Qt::LeftButton);
-            QTRY_VERIFY(host.delivery().idle());
+            QTRY_VERIFY(host.session().delivery().idle());
             QCOMPARE(QGuiApplication::clipboard()->text(), window_->key(n)->text());
             QCOMPARE(window_->staging()->text(), window_->key(n)->text());
             QVERIFY(!window_->staging()->isVisible());

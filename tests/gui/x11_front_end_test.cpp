@@ -7,12 +7,14 @@
 #include <QtTest>
 
 #include "delivery_settings.h"
+#include "fake_session_ports.h"
 #include "keypad_host.h"
 #include "transient_text.h"
 #include "tray_icon.h"
 
 using namespace gd;
 using namespace gd::x11;
+using KeyTexts = gd::test::FakeKeys;
 
 class X11FrontEndTest : public QObject {
     Q_OBJECT
@@ -81,8 +83,9 @@ class X11FrontEndTest : public QObject {
     void withoutXTheHostHoldsNoHotkeysAndStillDelivers() {
         QWidget window;
         auto* staging = new QLineEdit(&window);
-        int clicked = 0;
-        KeypadHost host(window, *staging, harfpadHotkeyTable(), [&](int) { ++clicked; },
+        KeyTexts keys;
+        keys.texts[3] = u"ğ";
+        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(),
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
         QVERIFY(!host.onX11());
         host.start();
@@ -90,22 +93,23 @@ class X11FrontEndTest : public QObject {
             QVERIFY(!host.hotkeys().status(i).held);
             QCOMPARE(host.hotkeys().status(i).reason, std::string("no X11 display"));
         }
-        host.deliver(QStringLiteral("ğ"));
-        QTRY_VERIFY(host.delivery().idle());
+        host.session().click(4);
+        QTRY_VERIFY(host.session().delivery().idle());
         QCOMPARE(staging->text(), QStringLiteral("ğ"));
-        QCOMPARE(clicked, 0);
         host.stop();
     }
 
     void eachDeliveryLeavesItsTextMarkedTransientEvenWhenEmpty() {
         QWidget window;
         auto* staging = new QLineEdit(&window);
-        KeypadHost host(window, *staging, harfpadHotkeyTable(), [](int) {},
+        KeyTexts keys;
+        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(),
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
         for (const QString& text : {QStringLiteral("ğ"), QString(), QStringLiteral("ß&ẞ")}) {
-            host.deliver(text);
-            QTRY_VERIFY(host.delivery().idle());
+            keys.texts[0] = text.toStdU16String();
+            host.session().click(1);
+            QTRY_VERIFY(host.session().delivery().idle());
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
             QVERIFY(data);
             QVERIFY(data->hasText());

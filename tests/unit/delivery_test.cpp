@@ -1,82 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "delivery.h"
-#include "fake_injector.h"
-#include "utf.h"
+#include "fake_desktop.h"
 
 namespace gd::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr WindowHandle kKeypad = 1;
-constexpr WindowHandle kEditor = 7;
-
-// A desktop in miniature: one log of everything the delivery did, in order, and switches for
-// what the platform would report.
-class FakeDesktop : public DeliveryPorts, public KeyInjector {
-  public:
-    void setStagingText(const std::u16string& text) override {
-        staging = text;
-        log.push_back("text " + toUtf8(text));
-    }
-    void selectAllStaging() override { log.push_back("select all"); }
-    void copyStaging() override {
-        clipboard = staging;
-        fetched = false;
-        log.push_back("copy");
-        if (clickDuringCopy)
-            active = kKeypad;
-    }
-    bool keypadActive() const override { return active == kKeypad; }
-    bool hotkeyModifiersHeld() const override { return modifiersHeld; }
-    WindowHandle previousWindow() const override { return previous; }
-    WindowHandle activeWindow() const override { return active; }
-    void activateWindow(WindowHandle w) override {
-        log.push_back("activate " + std::to_string(w));
-        if (windowManagerObeys)
-            active = w;
-    }
-    bool clipboardFetched() const override { return fetched; }
-    KeyInjector& injector() override { return *this; }
-    std::int64_t nowMs() const override { return now; }
-    void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
-
-    std::uint32_t MapVirtualKey(VirtualKey code) override { return FakeInjector::scanFor(code); }
-    void KeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
-        const char* names[256] = {};
-        names[VK_TAB] = "Tab", names[VK_MENU] = "Alt", names[VK_CONTROL] = "Ctrl",
-        names[VK_V] = "V";
-        log.push_back(std::string(names[vk]) + ((flags & KEYEVENTF_KEYUP) ? " up" : " down"));
-        // The system switches windows when Alt+Tab completes.
-        if (vk == VK_MENU && (flags & KEYEVENTF_KEYUP) && altTabSwitches)
-            active = kEditor;
-        if (vk == VK_V && (flags & KEYEVENTF_KEYUP))
-            pastedInto.push_back(active);
-    }
-
-    // The target fetches what we copied, as a real one does after its Ctrl+V.
-    void targetFetches() { fetched = true; }
-    void advance(Delivery& d, std::int64_t ms) {
-        now += ms;
-        d.poke();
-    }
-
-    std::vector<std::string> log;
-    std::vector<std::int64_t> wakes;
-    std::vector<WindowHandle> pastedInto;
-    std::u16string staging, clipboard;
-    WindowHandle active = kEditor;
-    WindowHandle previous = 0;
-    bool modifiersHeld = false;
-    bool fetched = true;
-    bool clickDuringCopy = false;
-    bool altTabSwitches = true;
-    bool windowManagerObeys = true;
-    std::int64_t now = 1000;
-};
 
 const std::vector<std::string> kCopyC = {"text \xC3\xA7", "select all", "copy"};
 const std::vector<std::string> kAltTab = {"Alt down", "Tab down", "Tab up", "Alt up"};
@@ -295,6 +229,99 @@ TEST(Delivery, NothingWaitsWhenNothingIsPending) {
     d.poke();
     EXPECT_THAT(desk.log, IsEmpty());
     EXPECT_THAT(desk.wakes, IsEmpty());
+}
+
+// Every way into the delivery, in every state it can wait in: none may return with the
+// display held or keystrokes unsent.
+TEST(Delivery, NoCallReturnsWithTheDisplayHeld) {
+    struct Scenario {
+        const char* name;
+        void (*setUp)(FakeDesktop&);
+    };
+    const Scenario scenarios[] = {
+        {"hotkey, nothing waits", [](FakeDesktop&) {}},
+        {"modifiers held", [](FakeDesktop& d) { d.modifiersHeld = true; }},
+        {"click, previous window slow",
+         [](FakeDesktop& d) {
+             d.active = kKeypad;
+             d.previous = kEditor;
+             d.windowManagerObeys = false;
+         }},
+        {"click, Alt+Tab that switches nothing",
+         [](FakeDesktop& d) {
+             d.active = kKeypad;
+             d.altTabSwitches = false;
+         }},
+        {"target never fetches", [](FakeDesktop& d) { d.fetched = false; }},
+    };
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        FakeDesktop desk;
+        scenario.setUp(desk);
+        Delivery d(desk, {.altTabPaceMs = 20});
+        auto check = [&] {
+            EXPECT_FALSE(desk.displayHeld);
+            EXPECT_GT(desk.flushes, 0);
+            desk.flushes = 0;
+        };
+        d.click(u"ç");
+        check();
+        d.click(u"ş");
+        check();
+        for (int i = 0; i < 60 && !d.idle(); ++i) {
+            desk.modifiersHeld = i < 10 && desk.modifiersHeld;
+            desk.advance(d, 100);
+            check();
+        }
+        EXPECT_TRUE(d.idle());
+    }
+}
+
+TEST(Delivery, QueuedDeliveryWhoseWindowIsNoLongerActiveIsDropped) {
+    FakeDesktop desk; // the editor ignores Ctrl+V: it never fetches
+    Delivery d(desk);
+    for (int i = 0; i < 10; ++i)
+        d.click(u"ç");
+    EXPECT_EQ(d.pending(), 9u);
+    desk.active = kBrowser; // the user clicks into another window
+    desk.advance(d, 500);
+    EXPECT_TRUE(d.idle());
+    EXPECT_THAT(desk.pastedInto, ElementsAre(kEditor));
+    EXPECT_EQ(std::count(desk.traces.begin(), desk.traces.end(),
+                         "dropped: its window is no longer active"),
+              9);
+}
+
+TEST(Delivery, DeliveriesAimedAtTheWindowStillInFrontAreKept) {
+    struct Case {
+        const char* name;
+        WindowHandle activeAtPress, previousAtPress, activeLater;
+        std::vector<WindowHandle> pastedInto;
+    };
+    const Case cases[] = {
+        {"hotkeys into one window", kEditor, 0, kEditor, {kEditor, kEditor}},
+        {"clicks on the keypad return to where the user came from",
+         kKeypad,
+         kEditor,
+         kKeypad,
+         {kEditor, kEditor}},
+        {"window unknown at the press goes where the user is", 0, 0, kBrowser, {0, kBrowser}},
+        {"hotkey, then the user switched", kEditor, 0, kBrowser, {kEditor}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.active = c.activeAtPress;
+        desk.previous = c.previousAtPress;
+        Delivery d(desk);
+        d.click(u"ç");
+        d.click(u"ç");
+        desk.active = c.activeLater == kKeypad ? desk.active : c.activeLater;
+        desk.targetFetches();
+        desk.advance(d, 10);
+        EXPECT_TRUE(d.idle());
+        EXPECT_EQ(desk.pastedInto, c.pastedInto);
+    }
 }
 
 } // namespace

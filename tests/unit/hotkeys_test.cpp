@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "fake_hotkey_system.h"
 #include "hotkeys.h"
 
 namespace gd::test {
@@ -62,37 +61,6 @@ TEST(HotkeyTables, Harfpad) {
                                        {"Hotkey12", 12, 'S', 12}});
 }
 
-// A global atom table and a system that refuses combinations somebody else holds.
-class FakeSystem : public HotkeyIdSource, public HotkeyRegistrar {
-  public:
-    std::uint16_t GlobalAddAtom(const std::string& name) override {
-        calls.push_back("add " + name);
-        if (atomTableFull)
-            return 0;
-        auto [it, inserted] =
-            atoms.try_emplace(name, static_cast<std::uint16_t>(0xC000 + atoms.size()));
-        return it->second;
-    }
-    void GlobalDeleteAtom(std::uint16_t atom) override {
-        calls.push_back("delete " + std::to_string(atom));
-    }
-    HotkeyStatus RegisterHotKey(HotkeyId id, HotkeyModifiers modifiers, VirtualKey key) override {
-        calls.push_back("register " + std::to_string(id));
-        const auto combination = std::make_pair(modifiers, key);
-        if (taken.count(combination))
-            return {false, "taken by another program"};
-        return {true, {}};
-    }
-    void UnregisterHotKey(HotkeyId id) override {
-        calls.push_back("unregister " + std::to_string(id));
-    }
-
-    std::map<std::string, std::uint16_t> atoms;
-    std::set<std::pair<HotkeyModifiers, VirtualKey>> taken;
-    std::vector<std::string> calls;
-    bool atomTableFull = false;
-};
-
 std::vector<int> clicksFor(const Hotkeys& hotkeys, std::uint32_t wParam) {
     std::vector<int> clicked;
     hotkeys.HotkeyMessage(wParam, [&](int key) { clicked.push_back(key); });
@@ -100,7 +68,7 @@ std::vector<int> clicksFor(const Hotkeys& hotkeys, std::uint32_t wParam) {
 }
 
 TEST(Hotkeys, RegistersEntryByEntryAndReleasesInTableOrder) {
-    FakeSystem sys;
+    FakeHotkeySystem sys;
     Hotkeys hotkeys(harfpadHotkeyTable().first(2), sys, sys);
     hotkeys.registerAll();
     hotkeys.releaseAll();
@@ -110,7 +78,7 @@ TEST(Hotkeys, RegistersEntryByEntryAndReleasesInTableOrder) {
 }
 
 TEST(Hotkeys, EachIdentifierClicksItsOwnKey) {
-    FakeSystem sys;
+    FakeHotkeySystem sys;
     Hotkeys hotkeys(glyphdeckHotkeyTable(), sys, sys);
     hotkeys.registerAll();
     for (std::size_t i = 0; i < 16; ++i)
@@ -121,7 +89,7 @@ TEST(Hotkeys, EachIdentifierClicksItsOwnKey) {
 }
 
 TEST(Hotkeys, FullAtomTableGivesZeroIdentifiersThatAllClick) {
-    FakeSystem sys;
+    FakeHotkeySystem sys;
     sys.atomTableFull = true;
     Hotkeys hotkeys(harfpadHotkeyTable(), sys, sys);
     hotkeys.registerAll();
@@ -129,8 +97,8 @@ TEST(Hotkeys, FullAtomTableGivesZeroIdentifiersThatAllClick) {
 }
 
 TEST(Hotkeys, RefusedCombinationIsRememberedQuietlyAndTheRestGoOn) {
-    FakeSystem sys;
-    sys.taken.insert({MOD_WIN, 'S'});
+    FakeHotkeySystem sys;
+    sys.refuse(MOD_WIN, 'S');
     Hotkeys hotkeys(harfpadHotkeyTable(), sys, sys);
     hotkeys.registerAll();
     EXPECT_FALSE(hotkeys.allHeld());
@@ -141,7 +109,7 @@ TEST(Hotkeys, RefusedCombinationIsRememberedQuietlyAndTheRestGoOn) {
 }
 
 TEST(Hotkeys, TwoProgramsShareAtomsButEachReleasesItsOwnReference) {
-    FakeSystem sys;
+    FakeHotkeySystem sys;
     Hotkeys harfpad(harfpadHotkeyTable(), sys, sys);
     Hotkeys glyphdeck(glyphdeckHotkeyTable(), sys, sys);
     harfpad.registerAll();

@@ -52,18 +52,18 @@ class HotkeyWindow {
 
 TEST(GlobalAtoms, TheSameNameGivesTheSameAtomUntilEveryReferenceIsDeleted) {
     GlobalAtomIdSource atoms;
-    const std::uint16_t first = atoms.GlobalAddAtom("GlyphdeckTestAtom");
-    const std::uint16_t second = atoms.GlobalAddAtom("GlyphdeckTestAtom");
-    const std::uint16_t other = atoms.GlobalAddAtom("GlyphdeckTestAtom2");
+    const std::uint16_t first = atoms.addAtom("GlyphdeckTestAtom");
+    const std::uint16_t second = atoms.addAtom("GlyphdeckTestAtom");
+    const std::uint16_t other = atoms.addAtom("GlyphdeckTestAtom2");
     EXPECT_GE(first, 0xC000);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
 
-    atoms.GlobalDeleteAtom(first);
+    atoms.deleteAtom(first);
     EXPECT_EQ(GlobalFindAtomA("GlyphdeckTestAtom"), first); // one reference left
-    atoms.GlobalDeleteAtom(second);
+    atoms.deleteAtom(second);
     EXPECT_EQ(GlobalFindAtomA("GlyphdeckTestAtom"), 0);
-    atoms.GlobalDeleteAtom(other);
+    atoms.deleteAtom(other);
 }
 
 TEST(WindowHotkeys, ACombinationIsHeldByOneWindowAtATime) {
@@ -74,14 +74,14 @@ TEST(WindowHotkeys, ACombinationIsHeldByOneWindowAtATime) {
     const UINT modifiers = MOD_CONTROL | MOD_ALT | MOD_SHIFT;
     const UINT key = VK_F9;
 
-    EXPECT_TRUE(firstRegistrar.RegisterHotKey(0xC100, modifiers, key).held);
-    const HotkeyStatus refused = secondRegistrar.RegisterHotKey(0xC100, modifiers, key);
+    EXPECT_TRUE(firstRegistrar.registerHotkey(0xC100, modifiers, key).held);
+    const HotkeyStatus refused = secondRegistrar.registerHotkey(0xC100, modifiers, key);
     EXPECT_FALSE(refused.held);
     EXPECT_EQ(refused.reason, "taken by another program");
 
-    firstRegistrar.UnregisterHotKey(0xC100);
-    EXPECT_TRUE(secondRegistrar.RegisterHotKey(0xC100, modifiers, key).held);
-    secondRegistrar.UnregisterHotKey(0xC100);
+    firstRegistrar.unregisterHotkey(0xC100);
+    EXPECT_TRUE(secondRegistrar.registerHotkey(0xC100, modifiers, key).held);
+    secondRegistrar.unregisterHotkey(0xC100);
 }
 
 class ProgramHotkeys : public ::testing::Test {

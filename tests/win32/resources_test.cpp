@@ -103,8 +103,9 @@ TEST_P(ProgramResources, AreTheProgramsOwn) {
                                     "version=\"6.0.0.0\""),
                       std::string::npos);
             EXPECT_NE(manifest.find("publicKeyToken=\"6595b64144ccf1df\""), std::string::npos);
-            EXPECT_NE(manifest.find("version=\"1.0.0.0\" processorArchitecture=\"*\""),
-                      std::string::npos);
+            EXPECT_NE(
+                manifest.find("version=\"" GD_EXPECTED_VERSION ".0\" processorArchitecture=\"*\""),
+                std::string::npos);
         } else {
             EXPECT_TRUE(manifest.empty());
         }
@@ -114,6 +115,11 @@ TEST_P(ProgramResources, AreTheProgramsOwn) {
         const std::string productBytes(reinterpret_cast<const char*>(product.c_str()),
                                        product.size() * sizeof(wchar_t));
         EXPECT_NE(version.find(productBytes), std::string::npos);
+        // FileVersion and ProductVersion, as text: the project's version.
+        const std::wstring versionText = L"" GD_EXPECTED_VERSION;
+        const std::string versionBytes(reinterpret_cast<const char*>(versionText.c_str()),
+                                       (versionText.size() + 1) * sizeof(wchar_t));
+        EXPECT_NE(version.find(versionBytes), std::string::npos);
     }
 }
 

@@ -246,10 +246,10 @@ TEST(KeyboardState, HeldShiftAltOrWinCountsAsHotkeyModifiers) {
 
 TEST(KeyInjection, TheLayoutGivesScanCodesForTheKeysThePasteUses) {
     SystemKeyInjector injector;
-    EXPECT_EQ(injector.MapVirtualKey(VK_CONTROL), 0x1Du);
-    EXPECT_EQ(injector.MapVirtualKey(VK_MENU), 0x38u);
-    EXPECT_EQ(injector.MapVirtualKey(VK_TAB), 0x0Fu);
-    EXPECT_EQ(injector.MapVirtualKey('V'), 0x2Fu);
+    EXPECT_EQ(injector.scanCodeOf(VK_CONTROL), 0x1Du);
+    EXPECT_EQ(injector.scanCodeOf(VK_MENU), 0x38u);
+    EXPECT_EQ(injector.scanCodeOf(VK_TAB), 0x0Fu);
+    EXPECT_EQ(injector.scanCodeOf('V'), 0x2Fu);
 }
 
 } // namespace

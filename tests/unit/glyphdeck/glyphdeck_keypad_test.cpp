@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "fake_glyphdeck_front_end.h"
 #include "menu_texts.h"
 #include "temp_dir.h"
 #include "utf.h"
@@ -154,7 +154,7 @@ class DefaultLangFile : public Keypad {
     void startUp() {
         const auto candidates =
             defaultLangFileCandidates({dir.name("bin"), dir.name("config"), dir.name("share")});
-        keypad.loadDefaultLangFile(candidates);
+        keypad.LoadDefaultLangFile(candidates);
     }
     fs::path previous;
 };
@@ -229,16 +229,11 @@ TEST_F(Keypad, ListHotkeysShowsTheCurrentCaptions) {
 }
 
 TEST_F(Keypad, ListHotkeysTellsWhichCombinationsAreNotHeld) {
-    struct NoDisplay : HotkeyRegistrar {
-        HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers, VirtualKey) override {
-            return {false, "no X11 display"};
-        }
-        void UnregisterHotKey(HotkeyId) override {}
-    } registrar;
+    UnavailableRegistrar registrar("no X11 display");
     CountingIdSource ids;
     Hotkeys hotkeys(hotkeyTable(), ids, registrar);
     hotkeys.registerAll();
-    keypad.useRegisteredHotkeys(hotkeys);
+    keypad.UseRegisteredHotkeys(hotkeys);
     view.captions[1] = u"b";
     keypad.ListShortcuts1Click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -285,7 +280,7 @@ TEST_F(Keypad, EveryMenuItemRunsItsCommand) {
     dialogs.answerYes = true;
     for (const MenuDesign& menu : kMenus)
         for (const MenuItemDesign& item : menu.items)
-            keypad.run(item.command);
+            keypad.RunMenuCommand(item.command);
     // Open (cancelled), then Exit, List Hotkeys, Hide Menu Bar, Help and About, in menu order.
     ASSERT_EQ(dialogs.shown.size(), 6u);
     EXPECT_EQ(dialogs.shown[0].kind, Kind::Message);

@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "fakes.h"
+#include "fake_glyphdeck_front_end.h"
 #include "glyphdeck_keypad.h"
 #include "temp_dir.h"
 #include "utf.h"

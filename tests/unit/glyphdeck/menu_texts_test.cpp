@@ -1,7 +1,8 @@
 #include "menu_texts.h"
 
 #include <gtest/gtest.h>
-#include <set>
+
+#include "fake_hotkey_system.h"
 
 namespace gd::glyphdeck {
 namespace {
@@ -82,25 +83,10 @@ TEST(HotkeyList, MultiCharacterAndAstralCaptionsArePassedWhole) {
               u"\u2013 \U0001F600 - Ctrl + 2\r");
 }
 
-// Refuses the combinations of the keys it is told, as another program holding them would.
-class RefusingRegistrar : public HotkeyRegistrar {
-  public:
-    explicit RefusingRegistrar(std::set<VirtualKey> taken) : taken_(std::move(taken)) {}
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers modifiers, VirtualKey key) override {
-        if (taken_.contains(key) && (modifiers & MOD_SHIFT))
-            return {false, "taken by another program"};
-        return {true, {}};
-    }
-    void UnregisterHotKey(HotkeyId) override {}
-
-  private:
-    std::set<VirtualKey> taken_;
-};
-
 TEST(HotkeyList, SaysWhichCombinationsThisInstanceDoesNotHold) {
-    CountingIdSource ids;
-    RefusingRegistrar registrar({'1'});
-    Hotkeys hotkeys(hotkeyTable(), ids, registrar);
+    gd::test::FakeHotkeySystem system;
+    system.refuse(MOD_CONTROL | MOD_SHIFT, '1');
+    Hotkeys hotkeys(hotkeyTable(), system, system);
     hotkeys.registerAll();
     EXPECT_EQ(hotkeyListText(captions({{1, u"a"}, {2, u"A"}, {3, u"b"}}), &hotkeys),
               u"a - Ctrl + 1\r"

@@ -1,27 +1,22 @@
 #pragma once
-// The delivery's view of a Qt keypad window on X11: the hidden line edit as staging text,
-// QClipboard, the window's active state, and EWMH for the window the user came from.
-#include <QTimer>
+// The delivery on X11: the keypad window's focus asked of the server, EWMH for the window the
+// user came from, XTest keystrokes collected and sent on flush(), and the modifier wait woken
+// by XInput2 key activity.
 #include <functional>
 
-#include "delivery_ports.h"
-#include "trace.h"
+#include "qt_delivery_ports.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace gd::x11 {
 
 class X11Session;
 
-class KeypadDeliveryPorts final : public DeliveryPorts {
+class X11DeliveryPorts final : public QtDeliveryPorts {
   public:
-    // session is null when Qt does not run on X: then nothing is injected and nothing waits.
-    KeypadDeliveryPorts(QWidget& window, QLineEdit& staging, X11Session* session,
-                        const Trace& trace, std::function<void()> poke);
+    X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session, const Trace& trace,
+                     std::function<void()> poke);
 
-    void setStagingText(const std::u16string& text) override;
-    void selectAllStaging() override;
     void copyStaging() override;
     bool keypadActive() const override;
     bool hotkeyModifiersHeld() const override;
@@ -31,9 +26,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     // Also waits for another keypad's text on the clipboard to be pasted.
     bool clipboardFetched() const override;
     KeyInjector& injector() override;
-    std::int64_t nowMs() const override;
-    void wakeAt(std::int64_t deadlineMs) override;
-    void trace(std::string_view step) override { trace_(step); }
+    void flush() override;
 
     // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
     void activeWindowChanged();
@@ -42,15 +35,14 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
 
   private:
     bool isOwnWindow(WindowHandle window) const;
+    void sendKeys();
 
     QWidget& window_;
-    QLineEdit& staging_;
-    X11Session* session_;
-    const Trace& trace_;
-    QTimer wake_;
+    X11Session& session_;
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
     bool fetched_ = true;
+    mutable bool awaitingRelease_ = false;
 };
 
 } // namespace gd::x11

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "character_names.h"
-#include "hotkey_health.h"
 
 namespace gd::test {
 namespace {
@@ -32,33 +31,6 @@ TEST(DescribeCharacters, OneLinePerCharacter) {
     };
     for (const auto& [text, source, expected] : cases)
         EXPECT_EQ(describeCharacters(text, source), expected);
-}
-
-class Registrar : public HotkeyRegistrar {
-  public:
-    HotkeyStatus RegisterHotKey(HotkeyId, HotkeyModifiers m, VirtualKey key) override {
-        if (m == MOD_WIN && key == 'S')
-            return {false, "taken by another program"};
-        if (key == 'U')
-            return {false, {}};
-        return {true, {}};
-    }
-    void UnregisterHotKey(HotkeyId) override {}
-};
-
-TEST(HotkeyHealth, ReportSaysOkOrWhyNot) {
-    CountingIdSource ids;
-    Registrar registrar;
-    Hotkeys hotkeys(harfpadHotkeyTable(), ids, registrar);
-    hotkeys.registerAll();
-    EXPECT_EQ(hotkeyReport(hotkeys, "Super"),
-              "Super + C: ok\nSuper + Shift + C: ok\nSuper + G: ok\nSuper + Shift + G: ok\n"
-              "Super + I: ok\nSuper + Shift + I: ok\nSuper + O: ok\nSuper + Shift + O: ok\n"
-              "Super + U: not available\nSuper + Shift + U: not available\n"
-              "Super + S: taken by another program\nSuper + Shift + S: ok\n");
-    EXPECT_EQ(unavailableNote(hotkeys.status(10)), " (not available: taken by another program)");
-    EXPECT_EQ(unavailableNote(hotkeys.status(8)), " (not available)");
-    EXPECT_EQ(unavailableNote(hotkeys.status(0)), "");
 }
 
 } // namespace

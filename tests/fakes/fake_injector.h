@@ -10,11 +10,11 @@ class FakeInjector : public KeyInjector {
   public:
     static std::uint32_t scanFor(VirtualKey code) { return (code * 3u + 1u) & 0xFFFF; }
 
-    std::uint32_t MapVirtualKey(VirtualKey code) override {
+    std::uint32_t scanCodeOf(VirtualKey code) override {
         lookups.push_back(code);
         return scanFor(code);
     }
-    void KeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
         events.push_back({vk, scan, flags});
     }
 

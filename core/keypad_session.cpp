@@ -1,0 +1,75 @@
+#include "keypad_session.h"
+
+#include "hotkey_health.h"
+#include "utf.h"
+
+namespace gd {
+
+KeypadSession::KeypadSession(std::span<const HotkeyEntry> table, SessionPorts ports,
+                             Desktop desktop, DeliveryTiming timing)
+    : ports_(ports), desktop_(desktop), hotkeys_(table, ports.ids, ports.registrar),
+      delivery_(ports.delivery, timing) {}
+
+KeypadSession::~KeypadSession() {
+    stop();
+}
+
+std::string KeypadSession::label(const HotkeyEntry& entry) const {
+    return combinationLabel(entry, winKeyName(desktop_));
+}
+
+void KeypadSession::start() {
+    if (started_)
+        return;
+    started_ = true;
+    hotkeys_.registerAll();
+    for (std::size_t i = 0; i < hotkeys_.table().size(); ++i)
+        traceStatus(i);
+    ports_.delivery.trace(ports_.tray.add() ? "tray icon added" : "tray icon refused");
+}
+
+void KeypadSession::traceStatus(std::size_t entry) {
+    const HotkeyStatus& status = hotkeys_.status(entry);
+    ports_.delivery.trace("hotkey " + label(hotkeys_.table()[entry]) + ": " +
+                          (status.held             ? std::string("held")
+                           : status.reason.empty() ? std::string("refused")
+                                                   : "refused, " + status.reason));
+}
+
+void KeypadSession::hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
+    if (!started_)
+        return;
+    for (const auto& [id, status] : moved)
+        for (std::size_t entry : hotkeys_.restatus(id, status))
+            traceStatus(entry);
+}
+
+void KeypadSession::stop() {
+    if (!started_)
+        return;
+    started_ = false;
+    hotkeys_.releaseAll();
+    ports_.tray.remove();
+    ports_.delivery.trace("hotkeys released, tray icon removed");
+}
+
+void KeypadSession::hotkey(HotkeyId id) {
+    hotkeys_.HotkeyMessage(id, [this](int key) {
+        for (const HotkeyEntry& entry : hotkeys_.table())
+            if (entry.keyNumber == key)
+                ports_.delivery.trace("hotkey pressed: " + label(entry));
+        click(key);
+    });
+}
+
+void KeypadSession::click(int key) {
+    std::u16string text = ports_.keys.keyText(key);
+    ports_.delivery.trace("click key " + std::to_string(key) + " " + toUtf8(text));
+    delivery_.click(std::move(text));
+}
+
+void KeypadSession::poke() {
+    delivery_.poke();
+}
+
+} // namespace gd

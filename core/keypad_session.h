@@ -1,0 +1,72 @@
+#pragma once
+// One keypad's life on a desktop, the same for every front end: it registers the hotkeys and
+// then adds the tray icon (and takes them back in reverse), turns a hotkey or a click into the
+// key's current text, and hands that to the delivery. A front end only translates its events:
+//
+//   native hotkey event      -> session.hotkey(id)
+//   key n clicked            -> session.click(n)
+//   something a delivery may
+//   be waiting for happened  -> session.poke()
+//
+// Every event is told to the delivery ports' trace in one vocabulary:
+//   "hotkey Super + C: held" | "hotkey Super + C: refused, <reason>"
+//   "tray icon added" | "tray icon refused"
+//   "hotkey pressed: Super + C", "click key 1 ç", then the delivery's own steps
+//   "hotkeys released, tray icon removed"
+#include <span>
+#include <string>
+#include <utility>
+
+#include "delivery.h"
+#include "desktop_names.h"
+#include "hotkeys.h"
+#include "session_ports.h"
+
+namespace gd {
+
+struct SessionPorts {
+    HotkeyIdSource& ids;
+    HotkeyRegistrar& registrar;
+    DeliveryPorts& delivery;
+    TrayPort& tray;
+    const KeyTextSource& keys;
+};
+
+class KeypadSession {
+  public:
+    KeypadSession(std::span<const HotkeyEntry> table, SessionPorts ports, Desktop desktop,
+                  DeliveryTiming timing = {});
+    ~KeypadSession();
+    KeypadSession(const KeypadSession&) = delete;
+    KeypadSession& operator=(const KeypadSession&) = delete;
+
+    // Hotkeys entry by entry, then the tray icon. Once; again only after stop().
+    void start();
+    // Hotkeys and their names released in table order, then the tray icon removed.
+    void stop();
+
+    // The keyboard's layout changed and the registrar moved these combinations to the keys
+    // that now carry them, with what became of each.
+    void hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved);
+
+    void hotkey(HotkeyId id);
+    void click(int key);
+    void poke();
+
+    bool started() const { return started_; }
+    Desktop desktop() const { return desktop_; }
+    const Hotkeys& hotkeys() const { return hotkeys_; }
+    const Delivery& delivery() const { return delivery_; }
+
+  private:
+    std::string label(const HotkeyEntry& entry) const;
+    void traceStatus(std::size_t entry);
+
+    SessionPorts ports_;
+    Desktop desktop_;
+    Hotkeys hotkeys_;
+    Delivery delivery_;
+    bool started_ = false;
+};
+
+} // namespace gd

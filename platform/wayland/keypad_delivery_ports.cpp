@@ -1,0 +1,92 @@
+#include "keypad_delivery_ports.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data_control_clipboard.h"
+#include "event_pump.h"
+#include "utf.h"
+#include "virtual_keyboard.h"
+#include "wayland_connection.h"
+
+namespace gd::wayland {
+
+std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std::string& whyNot) {
+    std::unique_ptr<KeypadDeliveryPorts> self(new KeypadDeliveryPorts(std::move(hooks)));
+    self->connection_ = Connection::open();
+    if (!self->connection_) {
+        whyNot = "no Wayland compositor answers";
+        return nullptr;
+    }
+    Connection& connection = *self->connection_;
+    if (!connection.seat()) {
+        whyNot = "the compositor offers no seat";
+        return nullptr;
+    }
+    self->keyboard_ = VirtualKeyboard::create(connection);
+    if (!self->keyboard_) {
+        whyNot = connection.virtualKeyboards()
+                     ? "no keymap could be made for the virtual keyboard"
+                     : "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+        return nullptr;
+    }
+    self->injector_ = std::make_unique<VirtualKeyInjector>(*self->keyboard_);
+    const auto poke = [raw = self.get()] {
+        if (raw->hooks_.poke)
+            raw->hooks_.poke();
+    };
+    self->clipboard_ = DataControlClipboard::create(connection, poke);
+    if (!self->clipboard_) {
+        whyNot = "the compositor offers no clipboard without focus (zwlr_data_control_v1)";
+        return nullptr;
+    }
+    self->pump_ = std::make_unique<EventPump>(connection, poke, [raw = self.get()] {
+        raw->trace("wayland: the compositor went away");
+        if (raw->hooks_.lost)
+            raw->hooks_.lost();
+    });
+    return self;
+}
+
+KeypadDeliveryPorts::KeypadDeliveryPorts(Hooks hooks) : hooks_(std::move(hooks)) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, [this] {
+        if (hooks_.poke)
+            hooks_.poke();
+    });
+}
+
+KeypadDeliveryPorts::~KeypadDeliveryPorts() = default;
+
+void KeypadDeliveryPorts::copyStaging() {
+    // Always a text, even an empty one: a key without text must not paste what the clipboard
+    // held before.
+    clipboard_->setText(toUtf8(selected_));
+}
+
+bool KeypadDeliveryPorts::clipboardFetched() const {
+    return clipboard_->fetched();
+}
+
+std::int64_t KeypadDeliveryPorts::nowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
+    wake_.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - nowMs())));
+}
+
+void KeypadDeliveryPorts::flush() {
+    // The clipboard and the keys share one connection, so the compositor sees the new clipboard
+    // before the Ctrl+V that pastes it.
+    connection_->flush();
+}
+
+void KeypadDeliveryPorts::trace(std::string_view step) {
+    if (hooks_.trace)
+        hooks_.trace(step);
+}
+
+} // namespace gd::wayland

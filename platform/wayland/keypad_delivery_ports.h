@@ -1,0 +1,72 @@
+#pragma once
+// The delivery's view of a keypad on a compositor that offers a virtual keyboard and
+// data-control (wlroots compositors such as sway), opened once for the program's life: our own
+// connection and its event pump, the persistent virtual keyboard, the data-control clipboard.
+// The staging text is ours, the clipboard is data-control's, Ctrl+V goes through the virtual
+// keyboard. Chosen by what the compositor offers, whatever Qt itself runs on (a keypad on
+// XWayland types into native Wayland windows this way too).
+//
+// Held modifiers: no Wayland client can see the keys the user holds unless one of its own
+// surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
+// the seat sends every keyboard's own modifier state with its keys, so the user's held Shift,
+// Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made.
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "delivery_ports.h"
+#include "virtual_key_injector.h"
+
+namespace gd::wayland {
+
+class Connection;
+class DataControlClipboard;
+class EventPump;
+class VirtualKeyboard;
+
+class KeypadDeliveryPorts final : public DeliveryPorts {
+  public:
+    struct Hooks {
+        std::function<void()> poke;                  // a delivery may wait for what happened
+        std::function<bool()> keypadActive;          // the keypad window has the keyboard focus
+        std::function<void()> lost;                  // the compositor went away
+        std::function<void(std::string_view)> trace; // empty: no trace
+    };
+
+    // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
+    // virtual keyboard or data-control.
+    static std::unique_ptr<KeypadDeliveryPorts> open(Hooks hooks, std::string& whyNot);
+    ~KeypadDeliveryPorts() override;
+
+    void setStagingText(const std::u16string& text) override { staging_ = text; }
+    void selectAllStaging() override { selected_ = staging_; }
+    void copyStaging() override;
+    bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
+    bool hotkeyModifiersHeld() const override { return false; }
+    // A Wayland client can neither name nor activate another program's window.
+    WindowHandle previousWindow() const override { return 0; }
+    WindowHandle activeWindow() const override { return 0; }
+    void activateWindow(WindowHandle) override {}
+    bool clipboardFetched() const override;
+    KeyInjector& injector() override { return *injector_; }
+    std::int64_t nowMs() const override;
+    void wakeAt(std::int64_t deadlineMs) override;
+    void flush() override;
+    void trace(std::string_view step) override;
+
+  private:
+    explicit KeypadDeliveryPorts(Hooks hooks);
+
+    Hooks hooks_;
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<VirtualKeyboard> keyboard_;
+    std::unique_ptr<VirtualKeyInjector> injector_;
+    std::unique_ptr<DataControlClipboard> clipboard_;
+    std::unique_ptr<EventPump> pump_;
+    QTimer wake_;
+    std::u16string staging_;
+    std::u16string selected_;
+};
+
+} // namespace gd::wayland

@@ -1,0 +1,63 @@
+#pragma once
+// Our own connection to the Wayland compositor, beside whatever Qt uses for its windows, and
+// what the compositor offers: the front end picks its ways by the globals it finds, never by
+// the desktop's name.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwlr_data_control_manager_v1;
+
+namespace gd::wayland {
+
+struct Global {
+    std::uint32_t name;
+    std::string interface;
+    std::uint32_t version;
+};
+
+class Connection {
+  public:
+    // Null when no compositor answers (WAYLAND_DISPLAY unset or its socket gone).
+    static std::unique_ptr<Connection> open();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const std::vector<Global>& globals() const { return globals_; }
+    bool offers(std::string_view interface) const;
+
+    // The first seat and the managers, null where the compositor does not offer them.
+    wl_seat* seat() const { return seat_; }
+    zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+    zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
+
+    int fd() const;
+    // Sends what is queued; false once the connection is broken.
+    bool flush();
+    // Reads what the socket holds (call it when the socket is readable) and dispatches it.
+    bool readAndDispatch();
+    // Waits until the compositor has handled everything sent so far.
+    bool roundtrip();
+
+  private:
+    explicit Connection(wl_display* display);
+    static void onGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t version);
+    static void onGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+
+    wl_display* display_;
+    wl_registry* registry_ = nullptr;
+    std::vector<Global> globals_;
+    wl_seat* seat_ = nullptr;
+    zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+    zwlr_data_control_manager_v1* dataControl_ = nullptr;
+};
+
+} // namespace gd::wayland

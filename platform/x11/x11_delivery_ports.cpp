@@ -1,0 +1,103 @@
+#include "x11_delivery_ports.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+
+#include "x11_session.h"
+
+namespace gd::x11 {
+
+X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
+                                   const Trace& trace, std::function<void()> poke)
+    : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session) {
+    activeWindowChanged();
+}
+
+void X11DeliveryPorts::copyStaging() {
+    sendKeys(); // an earlier paste goes out before the clipboard changes
+    fetched_ = false;
+    QtDeliveryPorts::copyStaging();
+    session_.pasteMark().set();
+}
+
+bool X11DeliveryPorts::keypadActive() const {
+    // Asked of the server: the window manager announces a switch only after it happened, and
+    // Qt lets a deactivation settle for a while first.
+    return session_.root().inputFocus() == window_.internalWinId();
+}
+
+bool X11DeliveryPorts::hotkeyModifiersHeld() const {
+    // Watching key activity talks to the server on a connection of its own, so it starts before
+    // the answer takes the server for us until flush().
+    session_.keyActivity().setArmed(true);
+    awaitingRelease_ = session_.hotkeyModifiersHeld();
+    return awaitingRelease_;
+}
+
+WindowHandle X11DeliveryPorts::previousWindow() const {
+    return session_.root().exists(static_cast<XWindow>(previous_)) ? previous_ : 0;
+}
+
+WindowHandle X11DeliveryPorts::activeWindow() const {
+    // While the keyboard focus is still ours, the window manager's announcement may lag behind
+    // and still name the window we are returning to.
+    const WindowHandle focus = session_.root().inputFocus();
+    if (isOwnWindow(focus))
+        return focus;
+    return session_.root().activeWindow().value_or(0);
+}
+
+void X11DeliveryPorts::activateWindow(WindowHandle window) {
+    session_.root().requestActivation(static_cast<XWindow>(window), static_cast<XWindow>(active_));
+}
+
+bool X11DeliveryPorts::clipboardFetched() const {
+    if (QGuiApplication::clipboard()->ownsClipboard())
+        return fetched_;
+    return !session_.pasteMark().othersPending();
+}
+
+void X11DeliveryPorts::clipboardServed() {
+    fetched_ = true;
+    session_.pasteMark().clear();
+}
+
+KeyInjector& X11DeliveryPorts::injector() {
+    return session_.injector();
+}
+
+void X11DeliveryPorts::sendKeys() {
+    if (!session_.sendKeys())
+        tracer()("not sent: no key of this keyboard carries it");
+}
+
+void X11DeliveryPorts::flush() {
+    sendKeys();
+    if (!awaitingRelease_)
+        session_.keyActivity().setArmed(false);
+}
+
+void X11DeliveryPorts::activeWindowChanged() {
+    active_ = session_.root().activeWindow().value_or(0);
+    if (tracer().enabled()) {
+        char line[40];
+        std::snprintf(line, sizeof line, "active window: 0x%llx",
+                      static_cast<unsigned long long>(active_));
+        tracer()(line);
+    }
+    if (active_ != 0 && !isOwnWindow(active_))
+        previous_ = active_;
+}
+
+bool X11DeliveryPorts::isOwnWindow(WindowHandle window) const {
+    const auto windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow* w) {
+        return w->handle() && static_cast<WindowHandle>(w->winId()) == window;
+    });
+}
+
+} // namespace gd::x11

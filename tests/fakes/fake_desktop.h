@@ -1,0 +1,92 @@
+#pragma once
+// A desktop in miniature for the delivery: one log of everything done to it, in order, and
+// switches for what the platform would report. Like the X11 front end, it holds the display
+// from the moment it is asked about the modifiers until the next flush(), so tests can see that
+// no call into the core returns with the display held.
+#include <string>
+#include <vector>
+
+#include "delivery_ports.h"
+#include "fake_injector.h"
+#include "utf.h"
+
+namespace gd::test {
+
+inline constexpr WindowHandle kKeypad = 1;
+inline constexpr WindowHandle kEditor = 7;
+inline constexpr WindowHandle kBrowser = 9;
+
+class FakeDesktop : public DeliveryPorts, public KeyInjector {
+  public:
+    void setStagingText(const std::u16string& text) override {
+        staging = text;
+        log.push_back("text " + toUtf8(text));
+    }
+    void selectAllStaging() override { log.push_back("select all"); }
+    void copyStaging() override {
+        clipboard = staging;
+        fetched = false;
+        log.push_back("copy");
+        if (clickDuringCopy)
+            active = kKeypad;
+    }
+    bool keypadActive() const override { return active == kKeypad; }
+    bool hotkeyModifiersHeld() const override {
+        displayHeld = true;
+        return modifiersHeld;
+    }
+    WindowHandle previousWindow() const override { return previous; }
+    WindowHandle activeWindow() const override { return active; }
+    void activateWindow(WindowHandle w) override {
+        log.push_back("activate " + std::to_string(w));
+        if (windowManagerObeys)
+            active = w;
+    }
+    bool clipboardFetched() const override { return fetched; }
+    KeyInjector& injector() override { return *this; }
+    std::int64_t nowMs() const override { return now; }
+    void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
+    void flush() override {
+        displayHeld = false;
+        ++flushes;
+    }
+    void trace(std::string_view step) override { traces.emplace_back(step); }
+
+    std::uint32_t scanCodeOf(VirtualKey code) override { return FakeInjector::scanFor(code); }
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
+        const char* names[256] = {};
+        names[VK_TAB] = "Tab", names[VK_MENU] = "Alt", names[VK_CONTROL] = "Ctrl",
+        names[VK_V] = "V";
+        log.push_back(std::string(names[vk]) + ((flags & KEYEVENTF_KEYUP) ? " up" : " down"));
+        // The system switches windows when Alt+Tab completes.
+        if (vk == VK_MENU && (flags & KEYEVENTF_KEYUP) && altTabSwitches)
+            active = kEditor;
+        if (vk == VK_V && (flags & KEYEVENTF_KEYUP))
+            pastedInto.push_back(active);
+    }
+
+    // The target fetches what we copied, as a real one does after its Ctrl+V.
+    void targetFetches() { fetched = true; }
+    template <class Core> void advance(Core& core, std::int64_t ms) {
+        now += ms;
+        core.poke();
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::string> traces;
+    std::vector<std::int64_t> wakes;
+    std::vector<WindowHandle> pastedInto;
+    std::u16string staging, clipboard;
+    WindowHandle active = kEditor;
+    WindowHandle previous = 0;
+    bool modifiersHeld = false;
+    bool fetched = true;
+    bool clickDuringCopy = false;
+    bool altTabSwitches = true;
+    bool windowManagerObeys = true;
+    mutable bool displayHeld = false;
+    int flushes = 0;
+    std::int64_t now = 1000;
+};
+
+} // namespace gd::test

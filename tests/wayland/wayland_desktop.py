@@ -1,0 +1,276 @@
+"""A throw-away headless Wayland desktop for end-to-end tests: sway with its headless wlroots
+backend, run as an unprivileged user (sway refuses root) with a private 0700 XDG_RUNTIME_DIR.
+
+    with WaylandDesktop() as desk:
+        keys = desk.start_user_keyboard()   # the seat's keyboard, for the whole test
+        target = desk.start_target()        # a native GTK text field, focused
+        ...
+        assert target.wait_text("ç") == "ç"
+
+Every process started is recorded and exactly those are stopped; every step waits by polling
+under a timeout. Needs sway, swaymsg and Debian's python3 with GTK 3 (python3-gi).
+"""
+
+import os
+import pwd
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GTK_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the GTK bindings
+UNPRIVILEGED_USER = os.environ.get("GD_WAYLAND_USER", "nobody")
+
+# A session bus that the compositor's user reaches too: sway runs a binding's command as that
+# user, and the command talks to a keypad started by the test's user.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def bin_path(name):
+    return os.path.join(os.environ.get("GD_BIN_DIR", "build/bin"), name)
+
+
+class LineProcess(Process):
+    """A process whose stdout lines are kept too, with an index to wait from."""
+
+    def __init__(self, name, argv, env, stdin=False):
+        self.name = name
+        self.argv = argv
+        self.popen = subprocess.Popen(
+            argv,
+            env=env,
+            stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+        )
+        self.pid = self.popen.pid
+        self._lines = []
+        self._out = []
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read_stderr, daemon=True)
+        self._reader.start()
+        self._out_reader = threading.Thread(target=self._read_stdout, daemon=True)
+        self._out_reader.start()
+
+    def _read_stdout(self):
+        for raw in self.popen.stdout:
+            with self._lock:
+                self._out.append(raw.decode("utf-8", "replace").rstrip("\n"))
+
+    def out_lines(self):
+        with self._lock:
+            return list(self._out)
+
+    def wait_for_out(self, pattern, start=0, timeout=STEP_TIMEOUT):
+        regex = re.compile(pattern)
+
+        def found():
+            for i, line in enumerate(self.out_lines()[start:], start):
+                if regex.search(line):
+                    return i + 1
+            if not self.running():
+                raise DesktopError(f"{self.name} exited: {self.lines()[-5:]}")
+            return None
+
+        return wait_until(found, timeout, f"{self.name} to print /{pattern}/ on stdout") - 1
+
+    def send(self, line):
+        self.popen.stdin.write(line.encode("utf-8") + b"\n")
+        self.popen.stdin.flush()
+
+    def stop(self):
+        if self.popen.stdin:
+            try:
+                self.popen.stdin.close()
+            except OSError:
+                pass
+        super().stop()
+
+
+class UserKeyboard:
+    """The user's keyboard: a virtual keyboard of its own that lives for the whole test."""
+
+    def __init__(self, desktop):
+        self.process = desktop.spawn_lines("user_keyboard", [bin_path("user_keyboard")], stdin=True)
+        self.process.wait_for_out("^ready$")
+
+    def _command(self, verb, name):
+        start = len(self.process.out_lines())
+        self.process.send(f"{verb} {name}")
+        index = self.process.wait_for_out("^(ok|error)", start)
+        answer = self.process.out_lines()[index]
+        if answer != "ok":
+            raise DesktopError(f"user_keyboard: {answer}")
+
+    def down(self, name):
+        self._command("down", name)
+
+    def up(self, name):
+        self._command("up", name)
+
+    def tap(self, name):
+        self._command("tap", name)
+
+    def combination(self, *names):
+        """Presses names in order and releases them in reverse, like a person's chord."""
+        for name in names:
+            self.down(name)
+        for name in reversed(names):
+            self.up(name)
+
+
+class GtkTarget:
+    """A native Wayland GTK text field; it reports every change of its text and its focus."""
+
+    def __init__(self, desktop, title):
+        self.title = title
+        self.process = desktop.spawn_lines(
+            "gtk_entry_target",
+            [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
+            extra_env={"GDK_BACKEND": "wayland", "NO_AT_BRIDGE": "1"},
+        )
+        self.process.wait_for_out("^ready$")
+        self.process.wait_for_out("^focus in$")
+
+    def texts(self):
+        """Every content the field had, in order, as text."""
+        return [
+            bytes.fromhex(line[5:]).decode("utf-8")
+            for line in self.process.out_lines()
+            if line.startswith("text ")
+        ]
+
+    def text(self):
+        texts = self.texts()
+        return texts[-1] if texts else ""
+
+    def wait_text(self, expected, timeout=STEP_TIMEOUT):
+        """Waits until the field holds exactly expected; gives back what it held last."""
+        try:
+            wait_until(lambda: self.text() == expected, timeout, f"the field to hold {expected!r}")
+        except DesktopError:
+            pass
+        return self.text()
+
+    def focused(self):
+        focus = [line for line in self.process.out_lines() if line.startswith("focus ")]
+        return bool(focus) and focus[-1] == "focus in"
+
+
+class WaylandDesktop:
+    def __init__(self, size="1280x800"):
+        self.size = size
+        self.processes = []
+        self.tmp = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        for tool in ("sway", "swaymsg"):
+            if not shutil.which(tool):
+                raise DesktopError(f"{tool} is not installed (scripts/setup.sh)")
+        self.tmp = tempfile.mkdtemp(prefix="gd-wayland-")
+        os.chmod(self.tmp, 0o755)
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        drop = []
+        if os.geteuid() == 0:
+            user = pwd.getpwnam(UNPRIVILEGED_USER)
+            os.chown(runtime, user.pw_uid, user.pw_gid)
+            drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                    "--clear-groups", "--"]
+        bus_socket = os.path.join(self.tmp, "session-bus")
+        bus_config = os.path.join(self.tmp, "session-bus.conf")
+        with open(bus_config, "w") as f:
+            f.write(SESSION_BUS_CONFIG.format(address=f"unix:path={bus_socket}"))
+        self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
+                                                      "--nofork", "--nopidfile"], os.environ))
+        wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
+        os.chmod(bus_socket, 0o777)
+        config = os.path.join(self.tmp, "sway.conf")
+        with open(config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {self.size}\n")
+        os.chmod(config, 0o644)
+        self.config = config
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.tmp,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus_socket}",
+        }
+        compositor_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                              WLR_RENDERER="pixman")
+        self.sway = Process("sway", drop + ["sway", "-c", config], compositor_env)
+        self.processes.append(self.sway)
+
+        def sockets():
+            if not self.sway.running():
+                raise DesktopError(f"sway exited: {self.sway.lines()[-5:]}")
+            names = os.listdir(runtime)
+            display = [n for n in names if re.fullmatch(r"wayland-\d+", n)]
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            return (display[0], ipc[0]) if display and ipc else None
+
+        display, ipc = wait_until(sockets, what="sway's sockets")
+        self.env["WAYLAND_DISPLAY"] = display
+        self.env["SWAYSOCK"] = os.path.join(runtime, ipc)
+        wait_until(lambda: self.swaymsg("-t", "get_version", check=False).returncode == 0,
+                   what="sway to answer on its IPC socket")
+
+    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        process = LineProcess(name, argv, env, stdin=stdin)
+        self.processes.append(process)
+        return process
+
+    def start_user_keyboard(self):
+        return UserKeyboard(self)
+
+    def start_target(self, title="Target"):
+        return GtkTarget(self, title)
+
+    def swaymsg(self, *args, check=True):
+        result = subprocess.run(["swaymsg", *args], env=self.env, capture_output=True,
+                                timeout=STEP_TIMEOUT)
+        if check and result.returncode != 0:
+            raise DesktopError(f"swaymsg {' '.join(args)}: {result.stdout!r} {result.stderr!r}")
+        return result
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.stop()
+        self.processes = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
