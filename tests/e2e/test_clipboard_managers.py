@@ -89,7 +89,7 @@ class ManagerDesktopTest(KeypadTest):
         since = keypad.mark()
         self.desk.xdotool("keydown", "super")
         self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Win \+ U$", since)
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
         self.desk.xdotool("keyup", "super")
         wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                    what="four pastes")
