@@ -1,5 +1,6 @@
 #include "delivery.h"
 
+#include "paste_keystroke.h"
 #include "post_key.h"
 
 namespace gd {
@@ -142,7 +143,11 @@ void Delivery::startAltTab() {
 }
 
 void Delivery::paste() {
-    PostKeyEx32(ports_.injector(), VK_V, ssCtrl, false);
+    // A terminal takes Ctrl+V as a control character for the program inside.
+    const PasteKeystroke keystroke = pasteKeystrokeFor(ports_.windowClass(ports_.activeWindow()));
+    if (keystroke.needsPrimary)
+        ports_.copyStagingAsPrimary();
+    PostKeyEx32(ports_.injector(), keystroke.key, keystroke.shift, keystroke.extended);
     lastPasteMs_ = ports_.nowMs();
     ports_.trace("pasted");
     queue_.pop_front();

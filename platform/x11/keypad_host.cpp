@@ -105,7 +105,7 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             session_->poke(); // another keypad's text may have been pasted
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
-        if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
+        if (root.pastedFrom(request->selection) && root.fetchesText(request->target)) {
             if (!root.ofActiveProgram(request->requestor)) {
                 // A clipboard manager copies each new text at once. That is not the paste's
                 // fetch: replacing our text on it would paste the next text in its place.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "paste_keystroke.h"
+
 struct xcb_connection_t;
 
 namespace gd::x11 {
@@ -38,6 +40,10 @@ class RootWindow {
     // The window that has the keyboard focus now: where a key event would go.
     XWindow inputFocus() const;
     bool exists(XWindow window) const;
+    // The window's WM_CLASS, empty where it has none.
+    WindowClass windowClass(XWindow window) const;
+    // A selection a paste fetches from: the clipboard, or the primary selection (Shift+Insert).
+    bool pastedFrom(XAtom selection) const;
     // The window belongs to the program whose window is active or has the keyboard focus: a
     // request from it is that program's, not a clipboard manager's or another keypad's.
     bool ofActiveProgram(XWindow window) const;

@@ -30,6 +30,10 @@ bool X11DeliveryPorts::keypadActive() const {
     return session_.root().inputFocus() == window_.internalWinId();
 }
 
+WindowClass X11DeliveryPorts::windowClass(WindowHandle window) const {
+    return session_.root().windowClass(static_cast<XWindow>(window));
+}
+
 bool X11DeliveryPorts::hotkeyModifiersHeld() const {
     // Watching key activity talks to the server on a connection of its own, so it starts before
     // the answer takes the server for us until flush().

@@ -19,6 +19,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
     void copyStaging() override;
     bool keypadActive() const override;
+    WindowClass windowClass(WindowHandle window) const override;
     bool hotkeyModifiersHeld() const override;
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
