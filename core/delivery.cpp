@@ -1,5 +1,7 @@
 #include "delivery.h"
 
+#include <algorithm>
+
 #include "paste_keystroke.h"
 #include "post_key.h"
 
@@ -52,13 +54,17 @@ bool Delivery::step() {
     case Phase::Idle:
         if (queue_.empty())
             return false;
-        // The target had its chance from the moment of its paste, not from this click on.
+        // The target had its chance from the moment of its paste, not from this click on;
+        // another keypad's target has the same bound from now.
         phase_ = Phase::WaitClipboard;
         deadline_ = lastPasteMs_ + timing_.clipboardFetchTimeoutMs;
+        if (ports_.anotherPasteAwaited())
+            deadline_ = std::max(deadline_, ports_.nowMs() + timing_.clipboardFetchTimeoutMs);
         return true;
 
     case Phase::WaitClipboard:
-        if (!waitUntil(!copyOutstanding_ || ports_.clipboardFetched()))
+        if (!waitUntil((!copyOutstanding_ || ports_.clipboardFetched()) &&
+                       !ports_.anotherPasteAwaited()))
             return false;
         if (!stillAimed(queue_.front())) {
             ports_.trace("dropped: its window is no longer active");

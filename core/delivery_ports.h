@@ -37,6 +37,9 @@ class DeliveryPorts {
     virtual void activateWindow(WindowHandle window) = 0;
     // Somebody has fetched our last copy from the clipboard, or the clipboard is no longer ours.
     virtual bool clipboardFetched() const = 0;
+    // The clipboard holds another program's text that waits for its own paste (another keypad
+    // typing into the same window): replacing it now would paste ours twice and theirs never.
+    virtual bool anotherPasteAwaited() const { return false; }
 
     // What kind of program the window belongs to, which decides the keystroke that pastes there;
     // empty where the platform does not tell (everything then pastes with Ctrl+V).

@@ -60,9 +60,11 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
 }
 
 bool X11DeliveryPorts::clipboardFetched() const {
-    if (QGuiApplication::clipboard()->ownsClipboard())
-        return fetched_;
-    return !session_.pasteMark().othersPending();
+    return fetched_ || !QGuiApplication::clipboard()->ownsClipboard();
+}
+
+bool X11DeliveryPorts::anotherPasteAwaited() const {
+    return !QGuiApplication::clipboard()->ownsClipboard() && session_.pasteMark().othersPending();
 }
 
 void X11DeliveryPorts::clipboardServed() {

@@ -24,8 +24,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
-    // Also waits for another keypad's text on the clipboard to be pasted.
     bool clipboardFetched() const override;
+    bool anotherPasteAwaited() const override;
     KeyInjector& injector() override;
     void flush() override;
 

@@ -44,6 +44,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = w;
     }
     bool clipboardFetched() const override { return fetched; }
+    bool anotherPasteAwaited() const override { return anotherKeypadsPaste; }
     WindowClass windowClass(WindowHandle w) const override {
         const auto it = classes.find(w);
         return it == classes.end() ? WindowClass{} : it->second;
@@ -88,6 +89,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     WindowHandle previous = 0;
     bool modifiersHeld = false;
     bool fetched = true;
+    bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
     bool altTabSwitches = true;
     bool windowManagerObeys = true;

@@ -55,6 +55,23 @@ TEST(Delivery, PastesWithTheKeystrokeOfTheTargetsProgram) {
     }
 }
 
+// Another keypad's text on the clipboard waits for its paste, even before our first copy.
+TEST(Delivery, AnotherKeypadsTextIsLeftForItsPasteButBounded) {
+    for (const bool pasted : {true, false}) {
+        SCOPED_TRACE(pasted ? "pasted" : "never pasted");
+        FakeDesktop desk;
+        desk.anotherKeypadsPaste = true;
+        Delivery d(desk);
+        d.click(u"ç");
+        EXPECT_THAT(desk.log, IsEmpty());
+        EXPECT_THAT(desk.wakes, ElementsAre(desk.now + DeliveryTiming{}.clipboardFetchTimeoutMs));
+        if (pasted)
+            desk.anotherKeypadsPaste = false;
+        desk.advance(d, pasted ? 5 : DeliveryTiming{}.clipboardFetchTimeoutMs);
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    }
+}
+
 TEST(Delivery, ClickOnActiveKeypadSendsAltTabBeforeCtrlV) {
     FakeDesktop desk;
     desk.active = kKeypad;
