@@ -23,6 +23,7 @@ packages=(
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
   mutter xfwm4 xfce4-settings i3-wm marco fluxbox
+  stress-ng dbus-x11 python3-xlib
   # benchmarks
   python3-matplotlib
   # releases (scripts/package.sh) and their tests: the Debian package, the Windows zips and
