@@ -67,9 +67,12 @@ bool Delivery::step() {
                        !ports_.anotherPasteAwaited()))
             return false;
         if (!stillAimed(queue_.front())) {
-            ports_.trace("dropped: its window is no longer active");
-            queue_.pop_front();
-            phase_ = Phase::Idle;
+            drop("dropped: its window is no longer active");
+            return true;
+        }
+        // Checked before the copy, so that the user's clipboard is not lost for nothing.
+        if (!canPaste()) {
+            drop("dropped: no key of this keyboard types Ctrl+V");
             return true;
         }
         copyCaption();
@@ -116,6 +119,16 @@ bool Delivery::step() {
         return true;
     }
     return false;
+}
+
+bool Delivery::canPaste() {
+    return ports_.injector().scanCodeOf(VK_CONTROL) != 0 && ports_.injector().scanCodeOf(VK_V) != 0;
+}
+
+void Delivery::drop(std::string_view why) {
+    ports_.trace(why);
+    queue_.pop_front();
+    phase_ = Phase::Idle;
 }
 
 void Delivery::copyCaption() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delivery_ports.h"
@@ -57,6 +58,9 @@ class Delivery {
     WindowHandle aim() const;
     bool stillAimed(const Pending& delivery) const;
     bool waitUntil(bool condition);
+    // Ctrl and V are on keys of the keyboard as it is now.
+    bool canPaste();
+    void drop(std::string_view why);
     void copyCaption();
     void startReturn();
     void startAltTab();

@@ -19,7 +19,7 @@ packages=(
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
-  libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0
+  libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0 qt6-wayland
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
   mutter xfwm4 xfce4-settings i3-wm marco fluxbox

@@ -15,7 +15,7 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
     std::unique_ptr<KeypadDeliveryPorts> self(new KeypadDeliveryPorts(std::move(hooks)));
     self->connection_ = Connection::open();
     if (!self->connection_) {
-        whyNot = "no Wayland compositor answers";
+        whyNot = "no Wayland compositor (WAYLAND_DISPLAY) answers";
         return nullptr;
     }
     Connection& connection = *self->connection_;

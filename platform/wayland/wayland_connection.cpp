@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <wayland-client.h>
 
@@ -11,6 +12,10 @@
 namespace gd::wayland {
 
 std::unique_ptr<Connection> Connection::open() {
+    // Only the session's announced compositor: libwayland would otherwise try "wayland-0" in
+    // XDG_RUNTIME_DIR, which may be a compositor the user is not looking at.
+    if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("WAYLAND_SOCKET"))
+        return nullptr;
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return nullptr;

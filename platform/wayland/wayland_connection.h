@@ -24,7 +24,7 @@ struct Global {
 
 class Connection {
   public:
-    // Null when no compositor answers (WAYLAND_DISPLAY unset or its socket gone).
+    // Null when no compositor is announced (WAYLAND_DISPLAY unset) or none answers.
     static std::unique_ptr<Connection> open();
     ~Connection();
     Connection(const Connection&) = delete;

@@ -50,9 +50,11 @@ class OffscreenDeliveryPorts final : public QtDeliveryPorts {
     void flush() override {}
 
   private:
+    // Without X there is no keyboard to lack a key: every key is there and goes nowhere, so
+    // that a delivery still leaves its text on the clipboard for the user to paste.
     class NoKeys final : public KeyInjector {
       public:
-        std::uint32_t scanCodeOf(VirtualKey) override { return 0; }
+        std::uint32_t scanCodeOf(VirtualKey code) override { return code; }
         void sendKeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
     };
     QWidget& window_;

@@ -418,6 +418,23 @@ class Desktop:
             xtst.XTestFakeKeyEvent(handle, code, 0, 0)
         x11.XSync(handle, 0)
 
+    def keycode_of(self, keysym_name):
+        """The key that carries the keysym now, read on a fresh connection so that the keymap
+        is the one in force."""
+        x11, _, _ = self._xlib()
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        fresh = x11.XOpenDisplay(self.display.encode())
+        try:
+            code = x11.XKeysymToKeycode(fresh, x11.XStringToKeysym(keysym_name.encode()))
+        finally:
+            x11.XCloseDisplay(fresh)
+        if not code:
+            raise DesktopError(f"no key carries {keysym_name}")
+        return code
+
     def stop_auto_repeat(self):
         """No key repeats while held, however late a slow machine lets go of it."""
         x11, _, handle = self._xlib()

@@ -45,6 +45,11 @@ class LayoutTest(KeypadTest):
         wait_until(lambda: self.probe(program) == ["taken by another program"] * len(
             self.probe(program)), what=f"{program}'s grabs to follow the keymap")
 
+    def press_keysyms(self, keypad, names):
+        """Presses the keys carrying the keysyms now (from this process, so that a loaded
+        machine does not delay the release past the delivery's wait for it)."""
+        self.press_keycodes(keypad, [self.desk.keycode_of(name) for name in names])
+
     def press_keycodes(self, keypad, codes):
         """Presses keys by keycode as a person would and waits until the target has the text."""
         since = keypad.mark()
@@ -75,9 +80,9 @@ class SwitchWhileRunningTests(LayoutTest):
         for toolkit in ("tk", "gtk"):
             with self.subTest(target=toolkit):
                 target = self.desk.start_target(toolkit=toolkit)
-                for letter, _, _ in HARFPAD_KEYS:  # xdotool presses the key that carries it now
-                    self.press(keypad, f"super+{letter}")
-                    self.press(keypad, f"super+shift+{letter}")
+                for letter, _, _ in HARFPAD_KEYS:  # on the key that carries it now
+                    self.press_keysyms(keypad, ["Super_L", letter])
+                    self.press_keysyms(keypad, ["Super_L", "Shift_L", letter])
                 self.assertEqual(target.finish(), HARFPAD_TEXT.encode())
 
         # Where C was under us, Dvorak has J: that key is no hotkey any more, it reaches the
@@ -95,8 +100,8 @@ class SwitchWhileRunningTests(LayoutTest):
         self.wait_grabs_follow("glyphdeck")
         target = self.desk.start_target(toolkit="tk")
         for digit_key in AZERTY_DIGIT_ROW:
-            self.press(keypad, f"ctrl+{digit_key}")
-            self.press(keypad, f"ctrl+shift+{digit_key}")
+            self.press_keysyms(keypad, ["Control_L", digit_key])
+            self.press_keysyms(keypad, ["Control_L", "Shift_L", digit_key])
         self.assertEqual(target.finish(), "".join(GLYPHDECK_TEXTS).encode())
 
     def test_harfpad_started_under_us_keeps_typing_after_a_switch_to_russian(self):

@@ -59,7 +59,9 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     }
     void trace(std::string_view step) override { traces.emplace_back(step); }
 
-    std::uint32_t scanCodeOf(VirtualKey code) override { return FakeInjector::scanFor(code); }
+    std::uint32_t scanCodeOf(VirtualKey code) override {
+        return noKeyFor == code ? 0 : FakeInjector::scanFor(code);
+    }
     void sendKeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
         const char* names[256] = {};
         names[VK_TAB] = "Tab", names[VK_MENU] = "Alt", names[VK_CONTROL] = "Ctrl",
@@ -79,6 +81,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         core.poke();
     }
 
+    VirtualKey noKeyFor = 0; // a key the keyboard's layout does not have
     std::vector<std::string> log;
     std::vector<std::string> traces;
     std::vector<std::int64_t> wakes;

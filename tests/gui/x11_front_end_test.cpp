@@ -84,7 +84,7 @@ class X11FrontEndTest : public QObject {
         QWidget window;
         auto* staging = new QLineEdit(&window);
         KeyTexts keys;
-        keys.texts[3] = u"ğ";
+        keys.texts[3] = QStringLiteral("ğ").toStdU16String();
         KeypadHost host(window, *staging, keys, harfpadHotkeyTable(),
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
         QVERIFY(!host.onX11());

@@ -97,6 +97,24 @@ TEST(Delivery, EmptyCaptionRunsEveryStep) {
     EXPECT_EQ(desk.log, concat({{"text ", "select all", "copy"}, kAltTab, kCtrlV}));
 }
 
+TEST(Delivery, WithoutAKeyForCtrlOrVNothingIsCopiedSentOrClaimed) {
+    for (VirtualKey missing : {VirtualKey{VK_V}, VirtualKey{VK_CONTROL}}) {
+        FakeDesktop desk;
+        desk.clipboard = u"the user's own copy";
+        desk.noKeyFor = missing;
+        Delivery d(desk);
+        d.click(u"ç");
+        EXPECT_THAT(desk.log, IsEmpty()) << missing;
+        EXPECT_EQ(desk.clipboard, u"the user's own copy");
+        EXPECT_THAT(desk.traces, ElementsAre("dropped: no key of this keyboard types Ctrl+V"));
+        EXPECT_TRUE(d.idle());
+
+        desk.noKeyFor = 0; // the layout switched to one that has them: the next one goes out
+        d.click(u"ş");
+        EXPECT_EQ(desk.log, concat({{"text \xC5\x9F", "select all", "copy"}, kCtrlV}));
+    }
+}
+
 TEST(Delivery, SeveralCharactersAreDeliveredWhole) {
     FakeDesktop desk;
     Delivery d(desk);
