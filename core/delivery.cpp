@@ -1,5 +1,8 @@
 #include "delivery.h"
 
+#include <algorithm>
+
+#include "paste_keystroke.h"
 #include "post_key.h"
 
 namespace gd {
@@ -51,13 +54,17 @@ bool Delivery::step() {
     case Phase::Idle:
         if (queue_.empty())
             return false;
-        // The target had its chance from the moment of its paste, not from this click on.
+        // The target had its chance from the moment of its paste, not from this click on;
+        // another keypad's target has the same bound from now.
         phase_ = Phase::WaitClipboard;
         deadline_ = lastPasteMs_ + timing_.clipboardFetchTimeoutMs;
+        if (ports_.anotherPasteAwaited())
+            deadline_ = std::max(deadline_, ports_.nowMs() + timing_.clipboardFetchTimeoutMs);
         return true;
 
     case Phase::WaitClipboard:
-        if (!waitUntil(!copyOutstanding_ || ports_.clipboardFetched()))
+        if (!waitUntil((!copyOutstanding_ || ports_.clipboardFetched()) &&
+                       !ports_.anotherPasteAwaited()))
             return false;
         if (!stillAimed(queue_.front())) {
             drop("dropped: its window is no longer active");
@@ -155,7 +162,11 @@ void Delivery::startAltTab() {
 }
 
 void Delivery::paste() {
-    PostKeyEx32(ports_.injector(), VK_V, ssCtrl, false);
+    // A terminal takes Ctrl+V as a control character for the program inside.
+    const PasteKeystroke keystroke = pasteKeystrokeFor(ports_.windowClass(ports_.activeWindow()));
+    if (keystroke.needsPrimary)
+        ports_.copyStagingAsPrimary();
+    PostKeyEx32(ports_.injector(), keystroke.key, keystroke.shift, keystroke.extended);
     lastPasteMs_ = ports_.nowMs();
     ports_.trace("pasted");
     queue_.pop_front();

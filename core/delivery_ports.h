@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "key_injector.h"
+#include "paste_keystroke.h"
 
 namespace gd {
 
@@ -36,6 +37,15 @@ class DeliveryPorts {
     virtual void activateWindow(WindowHandle window) = 0;
     // Somebody has fetched our last copy from the clipboard, or the clipboard is no longer ours.
     virtual bool clipboardFetched() const = 0;
+    // The clipboard holds another program's text that waits for its own paste (another keypad
+    // typing into the same window): replacing it now would paste ours twice and theirs never.
+    virtual bool anotherPasteAwaited() const { return false; }
+
+    // What kind of program the window belongs to, which decides the keystroke that pastes there;
+    // empty where the platform does not tell (everything then pastes with Ctrl+V).
+    virtual WindowClass windowClass(WindowHandle /*window*/) const { return {}; }
+    // The copied text as the primary selection too, for programs that paste only that.
+    virtual void copyStagingAsPrimary() {}
 
     virtual KeyInjector& injector() = 0;
 

@@ -22,6 +22,10 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
   libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0 qt6-wayland
+  # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
+  parcellite diodon xterm xfce4-terminal lxterminal
+  mutter xfwm4 xfce4-settings i3-wm marco fluxbox
+  stress-ng dbus-x11 python3-xlib
   # benchmarks
   python3-matplotlib
   # releases (scripts/package.sh) and their tests: the Debian package, the Windows zips and

@@ -86,8 +86,14 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     }
     const auto event = decodeXcbEvent(message);
-    if (const auto* press = std::get_if<KeyPressOnRoot>(&event))
-        return hotkeyPressed(*press);
+    if (const auto* press = std::get_if<KeyPressOnRoot>(&event)) {
+        hotkeyPressed(*press);
+        // Qt goes on to record the press's time, which it gives the clipboard when we take it
+        // next. With an older time the X server refuses the clipboard to us whenever another
+        // keypad or a clipboard manager took it after Qt last heard of an event, and our paste
+        // would paste their text.
+        return false;
+    }
 
     RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
@@ -95,13 +101,21 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (x11Ports_)
                 x11Ports_->activeWindowChanged();
             session_->poke();
+        } else if (x11_->pasteMark().changed(change->window, change->property)) {
+            session_->poke(); // another keypad's text may have been pasted
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
-        if (request->selection == root.clipboardAtom() && root.fetchesText(request->target)) {
-            if (x11Ports_)
-                x11Ports_->clipboardServed();
-            // Qt answers the request after this filter: the next copy must wait until it has.
-            pokeSoon("clipboard fetched");
+        if (root.pastedFrom(request->selection) && root.fetchesText(request->target)) {
+            if (!root.ofActiveProgram(request->requestor)) {
+                // A clipboard manager copies each new text at once. That is not the paste's
+                // fetch: replacing our text on it would paste the next text in its place.
+                trace_("clipboard fetched by another program");
+            } else {
+                if (x11Ports_)
+                    x11Ports_->clipboardServed();
+                // Qt answers the request after this filter: the next copy must wait until it has.
+                pokeSoon("clipboard fetched");
+            }
         }
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
         // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
@@ -112,16 +126,15 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     return false;
 }
 
-bool KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
+void KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
     if (press.window != x11_->root().root())
-        return false;
+        return;
     const auto id = x11_->grabs().match(press.keycode, press.state);
     if (!id)
-        return false;
+        return;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
     session_->hotkey(*id);
-    return true;
 }
 
 } // namespace gd::x11

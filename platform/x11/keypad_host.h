@@ -61,7 +61,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
 
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    bool hotkeyPressed(const KeyPressOnRoot& press);
+    void hotkeyPressed(const KeyPressOnRoot& press);
     void watchKeyActivity();
     void pokeSoon(const char* why);
 

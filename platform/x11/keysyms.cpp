@@ -10,6 +10,8 @@ Keysym keysymForVirtualKey(VirtualKey code) {
     switch (code) {
     case VK_TAB:
         return XK_Tab_;
+    case 0x2D: // VK_INSERT
+        return XK_Insert_;
     case VK_SHIFT:
         return XK_Shift_L_;
     case VK_CONTROL:

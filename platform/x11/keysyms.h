@@ -10,6 +10,7 @@ using Keysym = std::uint32_t;
 
 inline constexpr Keysym XK_v_ = 'v';
 inline constexpr Keysym XK_Tab_ = 0xff09;
+inline constexpr Keysym XK_Insert_ = 0xff63;
 inline constexpr Keysym XK_Shift_L_ = 0xffe1;
 inline constexpr Keysym XK_Shift_R_ = 0xffe2;
 inline constexpr Keysym XK_Control_L_ = 0xffe3;

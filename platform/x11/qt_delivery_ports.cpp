@@ -33,6 +33,11 @@ void QtDeliveryPorts::copyStaging() {
     QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
 }
 
+void QtDeliveryPorts::copyStagingAsPrimary() {
+    QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release(),
+                                              QClipboard::Selection);
+}
+
 std::int64_t QtDeliveryPorts::nowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

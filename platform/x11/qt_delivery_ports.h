@@ -19,6 +19,7 @@ class QtDeliveryPorts : public DeliveryPorts {
     void setStagingText(const std::u16string& text) override;
     void selectAllStaging() override;
     void copyStaging() override;
+    void copyStagingAsPrimary() override;
     std::int64_t nowMs() const override;
     void wakeAt(std::int64_t deadlineMs) override;
     void trace(std::string_view step) override { trace_(step); }

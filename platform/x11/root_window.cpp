@@ -17,8 +17,9 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 } // namespace
 
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
-    : connection_(connection), root_(root), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
-      clipboard_(intern("CLIPBOARD")) {
+    : connection_(connection), root_(root),
+      resourceIdMask_(xcb_get_setup(connection)->resource_id_mask),
+      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")), clipboard_(intern("CLIPBOARD")) {
     for (std::string_view name : kTextTargets)
         textTargets_.push_back(intern(name));
 }
@@ -67,6 +68,33 @@ bool RootWindow::exists(XWindow window) const {
         connection_, xcb_get_window_attributes(connection_, window), &error));
     std::free(error);
     return reply != nullptr;
+}
+
+WindowClass RootWindow::windowClass(XWindow window) const {
+    if (window == 0)
+        return {};
+    auto cookie =
+        xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    auto reply = owned(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    // Two strings, each ending in NUL: "xterm\0XTerm\0".
+    const std::string_view value(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                 xcb_get_property_value_length(reply.get()));
+    const auto end = value.find('\0');
+    if (end == std::string_view::npos)
+        return {std::string(value), {}};
+    const auto rest = value.substr(end + 1);
+    return {std::string(value.substr(0, end)), std::string(rest.substr(0, rest.find('\0')))};
+}
+
+bool RootWindow::pastedFrom(XAtom selection) const {
+    return selection == clipboard_ || selection == XCB_ATOM_PRIMARY;
+}
+
+bool RootWindow::ofActiveProgram(XWindow window) const {
+    return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
+           sameClient(window, inputFocus(), resourceIdMask_);
 }
 
 void RootWindow::requestActivation(XWindow window, XWindow currentlyActive) {

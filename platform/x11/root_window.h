@@ -6,12 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "paste_keystroke.h"
+
 struct xcb_connection_t;
 
 namespace gd::x11 {
 
 using XWindow = std::uint32_t;
 using XAtom = std::uint32_t;
+
+// Both windows were made by the same X client. The server hands each client a base of resource
+// identifiers; its mask says which bits a client chooses. A program usually asks for the
+// clipboard through a hidden window of its own (GTK, Qt), never through the one it pastes into.
+constexpr bool sameClient(XWindow a, XWindow b, std::uint32_t resourceIdMask) {
+    return a != 0 && b != 0 && (a & ~resourceIdMask) == (b & ~resourceIdMask);
+}
 
 class RootWindow {
   public:
@@ -31,6 +40,13 @@ class RootWindow {
     // The window that has the keyboard focus now: where a key event would go.
     XWindow inputFocus() const;
     bool exists(XWindow window) const;
+    // The window's WM_CLASS, empty where it has none.
+    WindowClass windowClass(XWindow window) const;
+    // A selection a paste fetches from: the clipboard, or the primary selection (Shift+Insert).
+    bool pastedFrom(XAtom selection) const;
+    // The window belongs to the program whose window is active or has the keyboard focus: a
+    // request from it is that program's, not a clipboard manager's or another keypad's.
+    bool ofActiveProgram(XWindow window) const;
     // Asks the window manager to activate the window, as a pager would (source indication 2).
     void requestActivation(XWindow window, XWindow currentlyActive);
     // Ends the keyboard grab that a hotkey's key press started.
@@ -41,6 +57,7 @@ class RootWindow {
 
     xcb_connection_t* connection_;
     XWindow root_;
+    std::uint32_t resourceIdMask_;
     XAtom netActiveWindow_;
     XAtom clipboard_;
     std::vector<XAtom> textTargets_;

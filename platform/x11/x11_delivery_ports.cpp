@@ -21,12 +21,17 @@ void X11DeliveryPorts::copyStaging() {
     sendKeys(); // an earlier paste goes out before the clipboard changes
     fetched_ = false;
     QtDeliveryPorts::copyStaging();
+    session_.pasteMark().set();
 }
 
 bool X11DeliveryPorts::keypadActive() const {
     // Asked of the server: the window manager announces a switch only after it happened, and
     // Qt lets a deactivation settle for a while first.
     return session_.root().inputFocus() == window_.internalWinId();
+}
+
+WindowClass X11DeliveryPorts::windowClass(WindowHandle window) const {
+    return session_.root().windowClass(static_cast<XWindow>(window));
 }
 
 bool X11DeliveryPorts::hotkeyModifiersHeld() const {
@@ -56,6 +61,15 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
 
 bool X11DeliveryPorts::clipboardFetched() const {
     return fetched_ || !QGuiApplication::clipboard()->ownsClipboard();
+}
+
+bool X11DeliveryPorts::anotherPasteAwaited() const {
+    return !QGuiApplication::clipboard()->ownsClipboard() && session_.pasteMark().othersPending();
+}
+
+void X11DeliveryPorts::clipboardServed() {
+    fetched_ = true;
+    session_.pasteMark().clear();
 }
 
 KeyInjector& X11DeliveryPorts::injector() {

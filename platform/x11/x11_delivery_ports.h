@@ -19,18 +19,20 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
     void copyStaging() override;
     bool keypadActive() const override;
+    WindowClass windowClass(WindowHandle window) const override;
     bool hotkeyModifiersHeld() const override;
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
+    bool anotherPasteAwaited() const override;
     KeyInjector& injector() override;
     void flush() override;
 
     // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
     void activeWindowChanged();
-    // Someone fetched the clipboard's text.
-    void clipboardServed() { fetched_ = true; }
+    // The target fetched the clipboard's text.
+    void clipboardServed();
 
   private:
     bool isOwnWindow(WindowHandle window) const;

@@ -17,7 +17,7 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     }
     case XCB_SELECTION_REQUEST: {
         const auto* e = static_cast<const xcb_selection_request_event_t*>(raw);
-        return SelectionRequested{e->selection, e->target};
+        return SelectionRequested{e->selection, e->target, e->requestor};
     }
     case XCB_SELECTION_CLEAR: {
         const auto* e = static_cast<const xcb_selection_clear_event_t*>(raw);

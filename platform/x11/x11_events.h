@@ -23,6 +23,7 @@ struct PropertyChanged {
 struct SelectionRequested {
     XAtom selection;
     XAtom target;
+    XWindow requestor; // the window of the client asking
 };
 
 // Another client took the selection from us.

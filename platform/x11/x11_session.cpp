@@ -22,7 +22,7 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
-      keyActivity_(xlib::displayName(c.display)) {
+      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()) {
     readKeymap();
 }
 

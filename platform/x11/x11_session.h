@@ -1,6 +1,7 @@
 #pragma once
 // The X11 side of a keypad program, present only when Qt runs on X: the keyboard mapping, the
-// root window, the hotkey grabs, the XTest injector and the watch on key activity.
+// root window, the hotkey grabs, the XTest injector, the watch on key activity and the turns on
+// the clipboard.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "hotkey_grabs.h"
 #include "key_activity.h"
 #include "keymap.h"
+#include "pending_paste_mark.h"
 #include "root_window.h"
 #include "x11_connection.h"
 #include "xtest_injector.h"
@@ -27,6 +29,7 @@ class X11Session {
     HotkeyGrabs& grabs() { return grabs_; }
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
+    PendingPasteMark& pasteMark() { return pasteMark_; }
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
@@ -53,6 +56,7 @@ class X11Session {
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
+    PendingPasteMark pasteMark_;
     std::vector<Keycode> modifierKeys_;
     Keycode pasteSpare_ = 0; // a keycode we mapped to V
 };

@@ -18,24 +18,11 @@ import os
 import subprocess
 
 from desktop import DesktopError, wait_until
+from session_bus import start_session_bus
 
 ATSPI_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the AT-SPI bindings
 ATSPI_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
 LIBEXEC = "/usr/libexec"
-
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>{address}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 
 class Accessibility:
@@ -44,16 +31,7 @@ class Accessibility:
 
     def __init__(self, desktop):
         self.desktop = desktop
-        folder = desktop.runtime_dir.name
-        socket = os.path.join(folder, "session-bus")
-        config = os.path.join(folder, "session-bus.conf")
-        with open(config, "w", encoding="utf-8") as f:
-            f.write(SESSION_BUS_CONFIG.format(address=f"unix:path={socket}"))
-        desktop.spawn("dbus-daemon", ["dbus-daemon", f"--config-file={config}", "--nofork",
-                                      "--nopidfile"])
-        wait_until(lambda: os.path.exists(socket), what="the session bus")
-        # Every program started from here on finds it.
-        desktop.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
+        start_session_bus(desktop)
 
         desktop.spawn("at-spi-bus-launcher", [f"{LIBEXEC}/at-spi-bus-launcher",
                                               "--launch-immediately", "--a11y=1"])

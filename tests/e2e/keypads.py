@@ -44,14 +44,15 @@ class KeypadTest(unittest.TestCase):
     def start_harfpad(self, **kwargs):
         return self.desk.start_keypad(HARFPAD, 12, "^TR$", **kwargs)
 
-    def start_glyphdeck(self, default_txt, program=GLYPHDECK, box_name=r"^default\.txt$"):
+    def start_glyphdeck(self, default_txt, program=GLYPHDECK, box_name=r"^default\.txt$",
+                        extra_env=None):
         """glyphdeck in a scratch folder whose default.txt holds default_txt (none when None);
         its start-up box is answered, so that the keypad window is up."""
         folder = self.scratch_folder()
         if default_txt is not None:
             with open(os.path.join(folder, "default.txt"), "w", encoding="utf-8") as f:
                 f.write(default_txt)
-        env = {"HOME": folder, "XDG_CONFIG_HOME": folder}
+        env = {"HOME": folder, "XDG_CONFIG_HOME": folder, **(extra_env or {})}
         with working_directory(folder):
             keypad = self.desk.start_keypad(program, 16, box_name, env)
         box = keypad.window

@@ -3,6 +3,7 @@
 // switches for what the platform would report. Like the X11 front end, it holds the display
 // from the moment it is asked about the modifiers until the next flush(), so tests can see that
 // no call into the core returns with the display held.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = w;
     }
     bool clipboardFetched() const override { return fetched; }
+    bool anotherPasteAwaited() const override { return anotherKeypadsPaste; }
+    WindowClass windowClass(WindowHandle w) const override {
+        const auto it = classes.find(w);
+        return it == classes.end() ? WindowClass{} : it->second;
+    }
+    void copyStagingAsPrimary() override { log.push_back("copy as primary"); }
     KeyInjector& injector() override { return *this; }
     std::int64_t nowMs() const override { return now; }
     void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
@@ -58,12 +65,12 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     void sendKeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
         const char* names[256] = {};
         names[VK_TAB] = "Tab", names[VK_MENU] = "Alt", names[VK_CONTROL] = "Ctrl",
-        names[VK_V] = "V";
+        names[VK_V] = "V", names[VK_SHIFT] = "Shift", names[VK_INSERT] = "Insert";
         log.push_back(std::string(names[vk]) + ((flags & KEYEVENTF_KEYUP) ? " up" : " down"));
         // The system switches windows when Alt+Tab completes.
         if (vk == VK_MENU && (flags & KEYEVENTF_KEYUP) && altTabSwitches)
             active = kEditor;
-        if (vk == VK_V && (flags & KEYEVENTF_KEYUP))
+        if ((vk == VK_V || vk == VK_INSERT) && (flags & KEYEVENTF_KEYUP))
             pastedInto.push_back(active);
     }
 
@@ -79,11 +86,13 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     std::vector<std::string> traces;
     std::vector<std::int64_t> wakes;
     std::vector<WindowHandle> pastedInto;
+    std::map<WindowHandle, WindowClass> classes;
     std::u16string staging, clipboard;
     WindowHandle active = kEditor;
     WindowHandle previous = 0;
     bool modifiersHeld = false;
     bool fetched = true;
+    bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
     bool altTabSwitches = true;
     bool windowManagerObeys = true;

@@ -32,6 +32,46 @@ TEST(Delivery, HotkeyWhileAnotherApplicationIsInFrontPastesWithoutAltTab) {
     EXPECT_TRUE(d.idle());
 }
 
+// The keystroke that pastes depends on the program of the window pasted into.
+TEST(Delivery, PastesWithTheKeystrokeOfTheTargetsProgram) {
+    const std::vector<std::string> ctrlShiftV = {"Ctrl down", "Shift down", "V down",
+                                                 "V up",      "Shift up",   "Ctrl up"};
+    const std::vector<std::string> shiftInsert = {"copy as primary", "Shift down", "Insert down",
+                                                  "Insert up", "Shift up"};
+    const std::pair<WindowClass, std::vector<std::string>> cases[] = {
+        {{"zenity", "Zenity"}, kCtrlV},
+        {{}, kCtrlV},
+        {{"xfce4-terminal", "Xfce4-terminal"}, ctrlShiftV},
+        {{"xterm", "XTerm"}, shiftInsert},
+    };
+    for (const auto& [windowClass, keystroke] : cases) {
+        SCOPED_TRACE(windowClass.className);
+        FakeDesktop desk;
+        desk.classes[kEditor] = windowClass;
+        Delivery d(desk);
+        d.click(u"ç");
+        EXPECT_EQ(desk.log, concat({kCopyC, keystroke}));
+        EXPECT_THAT(desk.pastedInto, ElementsAre(kEditor));
+    }
+}
+
+// Another keypad's text on the clipboard waits for its paste, even before our first copy.
+TEST(Delivery, AnotherKeypadsTextIsLeftForItsPasteButBounded) {
+    for (const bool pasted : {true, false}) {
+        SCOPED_TRACE(pasted ? "pasted" : "never pasted");
+        FakeDesktop desk;
+        desk.anotherKeypadsPaste = true;
+        Delivery d(desk);
+        d.click(u"ç");
+        EXPECT_THAT(desk.log, IsEmpty());
+        EXPECT_THAT(desk.wakes, ElementsAre(desk.now + DeliveryTiming{}.clipboardFetchTimeoutMs));
+        if (pasted)
+            desk.anotherKeypadsPaste = false;
+        desk.advance(d, pasted ? 5 : DeliveryTiming{}.clipboardFetchTimeoutMs);
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    }
+}
+
 TEST(Delivery, ClickOnActiveKeypadSendsAltTabBeforeCtrlV) {
     FakeDesktop desk;
     desk.active = kKeypad;

@@ -1,0 +1,137 @@
+"""Bursts of deliveries while a real clipboard manager watches the clipboard, under CPU load:
+the manager copies every new text the moment it appears, and that copy must not pass for the
+target's paste. Harfpad alone, then harfpad and glyphdeck interleaved, into zenity; what arrives
+is compared character for character; the figures go to stderr."""
+
+import os
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import DesktopError, wait_until  # noqa: E402
+from keypads import KeypadTest  # noqa: E402
+from session_bus import start_session_bus  # noqa: E402
+
+BURST = 60  # presses in a burst
+BURST_GAP_MS = 25  # xdotool waits this twice per chord: 15 to 20 presses a second
+LOAD_PROCESSES = 2  # busy loops beside the desktop, one per core of the test machine
+
+GLYPHDECK_KEYS = ["â", "€"]  # keys 1 and 2 (Ctrl+1, Ctrl+Shift+1)
+GLYPHDECK_FILE = "\n".join(["Managers"] + GLYPHDECK_KEYS) + "\n"
+
+# Each manager as a user's session starts it, without a tray icon to show. (Debian 12's clipit
+# is a script that shows a deprecation box and starts diodon instead.)
+MANAGERS = {
+    "parcellite": ["parcellite", "--no-icon"],
+    "diodon": ["diodon"],
+}
+
+
+def figure(text):
+    print(f"\n  {text}", file=sys.stderr, flush=True)
+
+
+class ManagerDesktopTest(KeypadTest):
+    def setUp(self):
+        super().setUp()
+        start_session_bus(self.desk)  # diodon will not start without one
+        for _ in range(LOAD_PROCESSES):
+            self.desk.spawn("busy loop", [sys.executable, "-c", "while True: pass"])
+
+    def start_manager(self, name, keypad):
+        """The manager, once it has been seen copying a delivery of the keypad's."""
+        argv = MANAGERS[name]
+        self.assertIsNotNone(shutil.which(argv[0]), f"{name} is not installed")
+        manager = self.desk.spawn(name, argv)
+        target = self.desk.start_target("Warm-up")
+        since = keypad.mark()
+        # The manager may still be starting: it copies only texts that appear after that.
+        wait_until(lambda: self.press_until_copied(keypad, since), timeout=30,
+                   what=f"{name} to copy a delivery", interval=0.5)
+        self.assertTrue(manager.running(), f"{name} exited: {manager.lines()}")
+        target.finish()
+        return manager
+
+    def press_until_copied(self, keypad, since):
+        self.press(keypad, "super+u")
+        return keypad.process.count_lines(r" clipboard fetched by another program$", since)
+
+    def burst(self, presses, expected, what):
+        """One xdotool for the whole burst; presses are (keypad, combination) in order."""
+        target = self.desk.start_target()
+        keypads = {id(k): k for k, _ in presses}.values()
+        since = {id(k): k.mark() for k in keypads}
+        started = time.monotonic()
+        self.desk.run(["xdotool", "key", "--delay", str(BURST_GAP_MS),
+                       *(combination for _, combination in presses)], timeout=60)
+        seconds = time.monotonic() - started
+
+        def fetches():
+            return sum(k.process.count_lines(r" clipboard fetched$", since[id(k)])
+                       for k in keypads)
+        wait_until(lambda: fetches() >= len(presses), timeout=30,
+                   what=f"{len(presses)} fetches by the target")
+        arrived = target.finish().decode("utf-8")
+        copied = sum(k.process.count_lines(r" clipboard fetched by another program$",
+                                           since[id(k)]) for k in keypads)
+        right = sum(1 for got, want in zip(arrived, expected) if got == want)
+        figure(f"{what}: {len(presses)} presses in {seconds:.1f} s "
+               f"({len(presses) / seconds:.0f}/s); the manager copied {copied}; target got "
+               f"{len(arrived)} characters, {right}/{len(presses)} in place")
+        return arrived
+
+    def queued_behind_super(self, keypad):
+        """Four presses while Super is held: each text goes onto the clipboard, where the
+        manager copies it at once, long before its paste, which waits for Super to go up."""
+        target = self.desk.start_target()
+        since = keypad.mark()
+        self.desk.xdotool("keydown", "super")
+        self.desk.xdotool("key", "c", "s", "g", "u")
+        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
+        self.desk.xdotool("keyup", "super")
+        wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
+                   what="four pastes")
+        try:  # what arrived decides; a wrong paste may leave a fetch missing
+            wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= 4,
+                       what="four fetches by the target")
+        except DesktopError:
+            pass
+        return target.finish().decode("utf-8")
+
+
+class ClipboardManagerTests(ManagerDesktopTest):
+    def test_bursts_arrive_exact_while_a_clipboard_manager_copies_each_text(self):
+        harfpad = self.start_harfpad()
+        glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
+        alone = [(harfpad, "super+shift+s"), (harfpad, "super+c")]
+        interleaved = [(harfpad, "super+c"), (glyphdeck, "ctrl+1"), (harfpad, "super+shift+s"),
+                       (glyphdeck, "ctrl+shift+1")]
+        for name in MANAGERS:
+            with self.subTest(manager=name):
+                manager = self.start_manager(name, harfpad)
+                self.assertEqual(self.queued_behind_super(harfpad), "çşğü")
+                expected = "Şç" * (BURST // len(alone))
+                self.assertEqual(self.burst(alone * (BURST // len(alone)), expected,
+                                            f"{name}, harfpad alone"), expected)
+                expected = "çâŞ€" * (BURST // len(interleaved))
+                self.assertEqual(self.burst(interleaved * (BURST // len(interleaved)), expected,
+                                            f"{name}, two keypads"), expected)
+                manager.stop()
+
+
+
+class NegativeControlTests(ManagerDesktopTest):
+    """With the keypad taking any fetch for the target's (here: not waiting for one at all),
+    texts queued behind a held Super replace each other before they are pasted while diodon
+    runs: the harness must see that."""
+
+    def test_without_waiting_for_the_target_queued_presses_go_wrong(self):
+        harfpad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
+        self.start_manager("diodon", harfpad)
+        self.assertNotEqual(self.queued_behind_super(harfpad), "çşğü")
+
+
+if __name__ == "__main__":
+    unittest.main()
