@@ -18,9 +18,10 @@
 
 namespace {
 
+// Every key exists, so the delivery goes all the way to its paste; none is sent.
 class NoKeys final : public gd::KeyInjector {
   public:
-    std::uint32_t scanCodeOf(gd::VirtualKey) override { return 0; }
+    std::uint32_t scanCodeOf(gd::VirtualKey code) override { return code; }
     void sendKeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
 };
 
