@@ -10,12 +10,12 @@
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
-#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "running_instance.h"
+#include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
 
 namespace {
@@ -26,24 +26,6 @@ using namespace gd;
 QString shippedDataDir() {
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral(GD_SHIPPED_DATA_FROM_BINDIR)));
-}
-
-// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-x11::DeliveryPortsFactory waylandPorts(QWidget& window, std::string& whyNotOut) {
-    return [&window, &whyNotOut](
-               std::function<void()> poke,
-               std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
-        std::string whyNot;
-        auto ports = wayland::KeypadDeliveryPorts::open(
-            {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace},
-            whyNot);
-        if (!ports) {
-            trace("wayland: " + whyNot);
-            whyNotOut = whyNot;
-        }
-        return ports;
-    };
 }
 
 } // namespace
@@ -81,8 +63,9 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
-                         {title, icon, commandLine.verbose, waylandPorts(window, waylandWhyNot)});
+    x11::KeypadHost host(
+        window, *window.staging(), window, glyphdeck::hotkeyTable(),
+        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,

@@ -5,33 +5,11 @@
 #include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
-#include "keypad_delivery_ports.h"
 #include "keypad_host.h"
 #include "program_command_line.h"
 #include "running_instance.h"
+#include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
-
-namespace {
-
-// Where the compositor offers a virtual keyboard and data-control, deliveries go through them.
-gd::x11::DeliveryPortsFactory waylandPorts(QWidget& window, std::string& whyNotOut) {
-    return [&window, &whyNotOut](
-               std::function<void()> poke,
-               std::function<void(std::string_view)> trace) -> std::unique_ptr<gd::DeliveryPorts> {
-        std::string whyNot;
-        auto ports = gd::wayland::KeypadDeliveryPorts::open(
-            {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace},
-            whyNot);
-        if (!ports) {
-            trace("wayland: " + whyNot);
-            whyNotOut = whyNot;
-        }
-        return ports;
-    };
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
@@ -59,7 +37,7 @@ int main(int argc, char* argv[]) {
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
     gd::x11::KeypadHost host(
         window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandPorts(window, waylandWhyNot)});
+        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 
