@@ -79,6 +79,12 @@ class StatusNotifierTrayTests(PanelTest):
         self.open_menu()
         self.choose(2)  # Hide
         self.wait_hidden()
+        # Hidden to the tray, the hotkeys still type.
+        target = self.desk.start_target()
+        since = self.keypad.mark()
+        self.desk.hold_keys("super+u", 0.3)
+        self.keypad.wait_delivered(since)
+        self.assertEqual(target.finish(), "ü".encode())
 
         self.open_menu()
         self.choose(1)  # Show
