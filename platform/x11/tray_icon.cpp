@@ -30,12 +30,18 @@ void KeypadTrayWindow::hide() {
     window_.hide();
 }
 
-TrayIcon::TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle)
+TrayIcon::TrayIcon(QWidget& window, const QIcon& icon, const QString& applicationTitle,
+                   std::function<TrayHost()> findHost)
     : window_(window), image_(icon),
-      tip_(QString::fromStdString(trayTip(applicationTitle.toStdString()))) {}
+      tip_(QString::fromStdString(trayTip(applicationTitle.toStdString()))),
+      findHost_(std::move(findHost)) {}
 
 bool TrayIcon::add() {
     wanted_ = true;
+    // Qt looks at the session bus once, when first asked whether there is a tray, and keeps to
+    // that host for the run: so do we.
+    if (!host_)
+        host_ = findHost_();
     QTimer::singleShot(0, &pending_, [this] { show(); });
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
@@ -56,8 +62,21 @@ void TrayIcon::show() {
                          [this](QSystemTrayIcon::ActivationReason reason) {
                              TrayMessage(trayMouseMessage(reason), window_);
                          });
+        addMenu();
     }
     icon_->show();
+}
+
+void TrayIcon::addMenu() {
+    const auto items = trayMenu(host_.value_or(TrayHost::Embedding));
+    if (items.empty())
+        return;
+    for (const auto& item : items) {
+        const auto command = item.command;
+        QObject::connect(menu_.addAction(QString::fromUtf8(item.text)), &QAction::triggered,
+                         [this, command] { TrayMenuChoice(command, window_); });
+    }
+    icon_->setContextMenu(&menu_);
 }
 
 } // namespace gd::x11

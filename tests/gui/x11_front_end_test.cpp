@@ -1,6 +1,6 @@
-// The X11 front end's own translations, under the offscreen platform: tray clicks and when the
-// icon comes, delivery timing from the environment, a host that stays out of the way without an
-// X server, and what a delivery leaves on the clipboard.
+// The X11 front end's own translations, under the offscreen platform: tray clicks, when the
+// icon comes and when it carries a menu, delivery timing from the environment, a host that
+// stays out of the way without an X server, and what a delivery leaves on the clipboard.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -53,6 +53,35 @@ class X11FrontEndTest : public QObject {
         tray.remove();
         QTest::qWait(50);
         QVERIFY(!tray.visible());
+    }
+
+    // A StatusNotifier host opens the icon's menu on a right click, so the menu is how the
+    // window hides there; on an XEmbed host the right click itself hides it, and a menu would
+    // open on top.
+    void trayMenuOnlyWhereTheHostKeepsTheRightClick() {
+        QPixmap image(16, 16);
+        image.fill(Qt::darkBlue);
+        for (const auto host : {TrayHost::Embedding, TrayHost::StatusNotifier}) {
+            QWidget window;
+            window.show();
+            TrayIcon tray(window, QIcon(image), QStringLiteral("Keypad"), [host] { return host; });
+            tray.add();
+            QTRY_VERIFY(tray.visible());
+            if (host == TrayHost::Embedding) {
+                QVERIFY(!tray.menu());
+                continue;
+            }
+            QVERIFY(tray.menu());
+            const auto actions = tray.menu()->actions();
+            QCOMPARE(actions.size(), 2);
+            QCOMPARE(actions[0]->text(), QStringLiteral("Show"));
+            QCOMPARE(actions[1]->text(), QStringLiteral("Hide"));
+            const std::pair<int, bool> steps[] = {{1, false}, {1, false}, {0, true}, {0, true}};
+            for (const auto& [item, visible] : steps) {
+                actions[item]->trigger();
+                QCOMPARE(window.isVisible(), visible);
+            }
+        }
     }
 
     void trayClicksShowAndHideTheWindow() {

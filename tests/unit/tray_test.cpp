@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tray.h"
+#include "tray_menu.h"
 
 namespace gd::test {
 namespace {
@@ -32,6 +33,30 @@ TEST(TrayRecord, ValuesAndTip) {
     EXPECT_EQ(TrayRecordValues::uCallbackMessage, 0x0401u);
     EXPECT_EQ(trayTip("Glyphdeck International Version"), "Glyphdeck International Version");
     EXPECT_EQ(trayTip(std::string(100, 'x')).size(), 63u);
+}
+
+// On a host that keeps the right click, the menu is the only way to hide the window from the
+// tray; on a host that hands it over, a menu would open on that same click.
+TEST(TrayMenu, OnlyWhereTheRightClickDoesNotReachTheProgram) {
+    struct Case {
+        TrayHost host;
+        bool deliversRightClick;
+        std::string menu; // item texts, each followed by what choosing it does
+    };
+    const Case cases[] = {
+        {TrayHost::Embedding, true, ""},
+        {TrayHost::StatusNotifier, false, "Show:show Hide:hide "},
+    };
+    for (const auto& [host, delivers, expected] : cases) {
+        EXPECT_EQ(trayHostDeliversRightClick(host), delivers) << int(host);
+        std::string menu;
+        for (const auto& item : trayMenu(host)) {
+            FakeWindow window;
+            TrayMenuChoice(item.command, window);
+            menu += std::string(item.text) + ":" + window.calls;
+        }
+        EXPECT_EQ(menu, expected) << int(host);
+    }
 }
 
 } // namespace
