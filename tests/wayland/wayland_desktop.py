@@ -23,28 +23,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
+from session_bus import session_bus_config  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GTK_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the GTK bindings
 UNPRIVILEGED_USER = os.environ.get("GD_WAYLAND_USER", "nobody")
-
-# A session bus that the compositor's user reaches too: sway runs a binding's command as that
-# user, and the command talks to a keypad started by the test's user.
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>{address}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
 
 def bin_path(name):
     return os.path.join(os.environ.get("GD_BIN_DIR", "build/bin"), name)
@@ -209,10 +192,12 @@ class WaylandDesktop:
             os.chown(runtime, user.pw_uid, user.pw_gid)
             drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
                     "--clear-groups", "--"]
+        # A session bus that the compositor's user reaches too: sway runs a binding's command
+        # as that user, and the command talks to a keypad started by the test's user.
         bus_socket = os.path.join(self.tmp, "session-bus")
         bus_config = os.path.join(self.tmp, "session-bus.conf")
         with open(bus_config, "w") as f:
-            f.write(SESSION_BUS_CONFIG.format(address=f"unix:path={bus_socket}"))
+            f.write(session_bus_config(f"unix:path={bus_socket}", other_users=True))
         self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
                                                       "--nofork", "--nopidfile"], os.environ))
         wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
