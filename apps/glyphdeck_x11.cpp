@@ -65,7 +65,9 @@ int main(int argc, char* argv[]) {
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
     x11::KeypadHost host(
         window, *window.staging(), window, glyphdeck::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+        {title, icon, commandLine.verbose,
+         commandLine.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste,
+         waylandDeliveryPorts(window, waylandWhyNot)});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,

@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
     gd::x11::KeypadHost host(
         window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+        {title, icon, commandLine.verbose,
+         commandLine.typeDirectly ? gd::DeliveryMethod::TypeDirectly : gd::DeliveryMethod::Paste,
+         waylandDeliveryPorts(window, waylandWhyNot)});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 

@@ -47,6 +47,11 @@ class DeliveryPorts {
     // The copied text as the primary selection too, for programs that paste only that.
     virtual void copyStagingAsPrimary() {}
 
+    // Types the text as keystrokes of its own characters, where the user is typing, without
+    // touching the clipboard. All or nothing: false, with nothing sent, when this desktop cannot
+    // type one of its characters.
+    virtual bool typeText(const std::u16string& /*text*/) { return false; }
+
     virtual KeyInjector& injector() = 0;
 
     // Monotonic milliseconds, and a request to poke() again no later than deadline.

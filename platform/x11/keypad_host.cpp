@@ -35,9 +35,10 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
             ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
     HotkeyRegistrar& registrar = x11_ ? x11_->grabs() : *registrar_;
-    session_ = std::make_unique<KeypadSession>(
-        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
-        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, x11DeliveryTiming());
+    session_ =
+        std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
+                                        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland,
+                                        x11DeliveryTiming(), options.deliveryMethod);
     window_.installEventFilter(this);
     if (!x11_)
         return;

@@ -38,6 +38,7 @@ struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
     bool verbose = false; // timestamped events on stderr
+    DeliveryMethod deliveryMethod = DeliveryMethod::Paste;
     // Tried first; X11's ports (or the clipboard alone) where it gives none.
     DeliveryPortsFactory deliveryPorts = {};
 };

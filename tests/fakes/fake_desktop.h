@@ -50,6 +50,13 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         return it == classes.end() ? WindowClass{} : it->second;
     }
     void copyStagingAsPrimary() override { log.push_back("copy as primary"); }
+    bool typeText(const std::u16string& text) override {
+        if (!canType)
+            return false;
+        log.push_back("type " + toUtf8(text));
+        typedInto.push_back(active);
+        return true;
+    }
     KeyInjector& injector() override { return *this; }
     std::int64_t nowMs() const override { return now; }
     void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
@@ -86,6 +93,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     std::vector<std::string> traces;
     std::vector<std::int64_t> wakes;
     std::vector<WindowHandle> pastedInto;
+    std::vector<WindowHandle> typedInto;
     std::map<WindowHandle, WindowClass> classes;
     std::u16string staging, clipboard;
     WindowHandle active = kEditor;
@@ -96,6 +104,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool clickDuringCopy = false;
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
+    bool canType = true;
     mutable bool displayHeld = false;
     int flushes = 0;
     std::int64_t now = 1000;

@@ -382,5 +382,64 @@ TEST(Delivery, DeliveriesAimedAtTheWindowStillInFrontAreKept) {
     }
 }
 
+// Typed directly, the same road leads to keystrokes of the text and the clipboard is never
+// touched: not by a copy, not by waiting for a target's fetch.
+TEST(Delivery, TypedDirectlyTheClipboardStaysTheUsers) {
+    struct Case {
+        const char* name;
+        WindowHandle active;
+        WindowHandle previous;
+        bool modifiersHeld;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"hotkey in another program", kEditor, 0, false, {"type \xC3\xA7"}},
+        {"click on the keypad", kKeypad, kEditor, false, {"activate 7", "type \xC3\xA7"}},
+        {"click without a known previous window", kKeypad, 0, false,
+         concat({kAltTab, {"type \xC3\xA7"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.active = c.active;
+        desk.previous = c.previous;
+        desk.clipboard = u"the user's";
+        desk.fetched = false; // nobody will ever fetch: typing must not wait for it
+        Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+        d.click(u"ç");
+        EXPECT_EQ(desk.log, c.log);
+        EXPECT_EQ(desk.clipboard, u"the user's");
+        EXPECT_THAT(desk.typedInto, ElementsAre(kEditor));
+        EXPECT_EQ(desk.traces.back(), "typed");
+        EXPECT_TRUE(d.idle());
+    }
+}
+
+TEST(Delivery, TypedDirectlyWaitsForTheHotkeysModifiersAndKeepsTheOrder) {
+    FakeDesktop desk;
+    desk.modifiersHeld = true;
+    Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+    d.click(u"ç");
+    d.click(u"Ş");
+    EXPECT_THAT(desk.log, IsEmpty());
+    desk.modifiersHeld = false;
+    desk.advance(d, 10);
+    EXPECT_THAT(desk.log, ElementsAre("type \xC3\xA7", "type \xC5\x9E"));
+    EXPECT_TRUE(d.idle());
+}
+
+// A desktop that cannot type a character says so; nothing else happens and the queue goes on.
+TEST(Delivery, TypedDirectlyWhereTheDesktopCannotTypeIsDroppedAndSaid) {
+    FakeDesktop desk;
+    desk.canType = false;
+    desk.clipboard = u"the user's";
+    Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+    d.click(u"ç");
+    EXPECT_THAT(desk.log, IsEmpty());
+    EXPECT_EQ(desk.clipboard, u"the user's");
+    EXPECT_EQ(desk.traces.back(), "dropped: this desktop cannot type these characters directly");
+    EXPECT_TRUE(d.idle());
+}
+
 } // namespace
 } // namespace gd::test
