@@ -69,6 +69,10 @@ bool KeypadDeliveryPorts::clipboardFetched() const {
     return clipboard_->fetched();
 }
 
+bool KeypadDeliveryPorts::typeText(const std::u16string& text) {
+    return keyboard_->type(toUtf32(text));
+}
+
 std::int64_t KeypadDeliveryPorts::nowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -49,6 +49,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     WindowHandle activeWindow() const override { return 0; }
     void activateWindow(WindowHandle) override {}
     bool clipboardFetched() const override;
+    bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override { return *injector_; }
     std::int64_t nowMs() const override;
     void wakeAt(std::int64_t deadlineMs) override;
