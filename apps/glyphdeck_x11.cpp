@@ -10,13 +10,11 @@
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
 #include "hotkey_check.h"
-#include "keypad_host.h"
+#include "keypad_services.h"
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "running_instance.h"
-#include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 namespace {
 
@@ -62,29 +60,17 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    x11::KeypadHost host(
-        window, *window.staging(), window, glyphdeck::hotkeyTable(),
-        {title, icon, commandLine.verbose,
-         commandLine.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste,
-         waylandDeliveryPorts(window, waylandWhyNot)});
+    KeypadServices services({"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine,
+                            window, *window.staging(), window,
+                            [&keypad](x11::KeypadHost& host) {
+                                keypad.UseRegisteredHotkeys(host.hotkeys());
+                            });
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
-                     [&](int number) { host.session().click(number); });
+                     [&](int number) { services.click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
                      [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
-    const auto service = instance::serve(
-        "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
-        [&host](int number) { host.session().click(number); },
-        [&window] {
-            window.show();
-            window.raise();
-        },
-        [&host](const QString& line) { host.trace()(line.toStdString()); });
-
-    host.start();
-    keypad.UseRegisteredHotkeys(host.hotkeys());
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
         glyphdeck::xdgConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -93,6 +79,5 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
-    x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"), waylandWhyNot);
     return app.exec();
 }

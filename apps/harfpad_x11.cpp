@@ -5,11 +5,9 @@
 #include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
-#include "keypad_host.h"
+#include "keypad_services.h"
 #include "program_command_line.h"
 #include "running_instance.h"
-#include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
@@ -34,26 +32,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    gd::x11::KeypadHost host(
-        window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-        {title, icon, commandLine.verbose,
-         commandLine.typeDirectly ? gd::DeliveryMethod::TypeDirectly : gd::DeliveryMethod::Paste,
-         waylandDeliveryPorts(window, waylandWhyNot)});
+    gd::KeypadServices services({"harfpad", title, icon, gd::harfpad::hotkeyTable()}, commandLine,
+                                window, *window.staging(), window);
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
-                     [&](int number) { host.session().click(number); });
-
-    const auto service = gd::instance::serve(
-        "harfpad", static_cast<int>(gd::harfpad::hotkeyTable().size()),
-        [&host](int number) { host.session().click(number); },
-        [&window] {
-            window.show();
-            window.raise();
-        },
-        [&host](const QString& line) { host.trace()(line.toStdString()); });
-
-    host.start();
+                     [&](int number) { services.click(number); });
     window.show();
-    gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"), waylandWhyNot);
     return app.exec();
 }
