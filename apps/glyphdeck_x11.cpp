@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     KeypadServices services({"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine,
-                            window, *window.staging(), window,
-                            [&keypad](x11::KeypadHost& host) {
+                            window, *window.staging(), window, [&keypad](x11::KeypadHost& host) {
                                 keypad.UseRegisteredHotkeys(host.hotkeys());
                             });
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,

@@ -11,8 +11,8 @@ namespace gd {
 KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& commandLine,
                                QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
                                std::function<void(x11::KeypadHost&)> started)
-    : program_(std::move(program)), commandLine_(commandLine), window_(window),
-      staging_(staging), keys_(keys), started_(std::move(started)) {
+    : program_(std::move(program)), commandLine_(commandLine), window_(window), staging_(staging),
+      keys_(keys), started_(std::move(started)) {
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 
