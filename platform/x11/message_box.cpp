@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -42,7 +43,9 @@ MessageBox::MessageBox(const QString& caption, const QString& text,
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label lays its text out as a rich-text document, three times
+    // over before the first frame, which costs glyphdeck's start-up box a tenth of its start.
+    // Ctrl+C copies the whole text instead, as on Windows.
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(label_);
@@ -122,6 +125,10 @@ QDialogButtonBox::StandardButton MessageBox::run() {
 }
 
 void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(label_->text());
+        return;
+    }
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         for (QAbstractButton* button : buttons_->buttons()) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
