@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,7 +84,7 @@ void MessageBox::fitToScreen() {
 
     const QString text = label_->text();
     const int lines = widest(metrics, text.split(QLatin1Char('\n')));
-    const int words = widest(metrics, text.split(QRegularExpression(QStringLiteral("\\s+"))));
+    const int words = widest(metrics, text.simplified().split(QLatin1Char(' ')));
     const int caption =
         QFontMetrics(font()).horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
     const int comfortable = metrics.averageCharWidth() * kComfortableLineChars;
