@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "instance_command.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
 
@@ -24,11 +25,22 @@ void KeypadServices::click(int number) {
 }
 
 void KeypadServices::start() {
+    sway_ = wayland::SwayIpc::connect(
+        {[this] {
+             if (host_)
+                 host_->session().poke();
+         },
+         [this](std::string_view command) {
+             if (const int key = instance::boundKey(command, program_.name,
+                                                    static_cast<int>(program_.hotkeys.size())))
+                 click(key);
+         }});
     const DeliveryMethod method =
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
-    host_.emplace(window_, staging_, keys_, program_.hotkeys,
-                  x11::KeypadHostOptions{program_.title, program_.icon, commandLine_.verbose,
-                                         method, waylandDeliveryPorts(window_, waylandWhyNot_)});
+    host_.emplace(
+        window_, staging_, keys_, program_.hotkeys,
+        x11::KeypadHostOptions{program_.title, program_.icon, commandLine_.verbose, method,
+                               waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())});
     x11::KeypadHost& host = *host_;
     service_ = instance::serve(
         program_.name, static_cast<int>(program_.hotkeys.size()),

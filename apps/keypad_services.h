@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "keypad_host.h"
 #include "running_instance.h"
+#include "sway_ipc.h"
 
 class QLineEdit;
 class QWidget;
@@ -48,7 +49,8 @@ class KeypadServices {
     QLineEdit& staging_;
     const KeyTextSource& keys_;
     std::function<void(x11::KeypadHost&)> started_;
-    std::string waylandWhyNot_; // why the compositor cannot deliver, where it cannot
+    std::string waylandWhyNot_;              // why the compositor cannot deliver, where it cannot
+    std::unique_ptr<wayland::SwayIpc> sway_; // on sway: its windows and our bindings
     std::optional<x11::KeypadHost> host_;
     std::unique_ptr<instance::KeypadService> service_;
 };

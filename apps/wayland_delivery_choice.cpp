@@ -7,14 +7,15 @@
 
 namespace gd {
 
-x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut) {
-    return [&window, &whyNotOut](
+x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,
+                                               wayland::WindowFocus* windows) {
+    return [&window, &whyNotOut, windows](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
         std::string whyNot;
         auto ports = wayland::KeypadDeliveryPorts::open(
             {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace},
+             [] { QCoreApplication::exit(1); }, trace, windows},
             whyNot);
         if (!ports) {
             trace("wayland: " + whyNot);

@@ -10,6 +10,12 @@ class QWidget;
 
 namespace gd {
 
-x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot);
+namespace wayland {
+class WindowFocus;
+}
+
+// windows: what the compositor tells of other programs' windows, where it tells anything.
+x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot,
+                                               wayland::WindowFocus* windows = nullptr);
 
 } // namespace gd

@@ -65,6 +65,19 @@ void KeypadDeliveryPorts::copyStaging() {
     clipboard_->setText(toUtf8(selected_));
 }
 
+WindowHandle KeypadDeliveryPorts::previousWindow() const {
+    return hooks_.windows ? hooks_.windows->previous() : 0;
+}
+
+WindowHandle KeypadDeliveryPorts::activeWindow() const {
+    return hooks_.windows ? hooks_.windows->active() : 0;
+}
+
+void KeypadDeliveryPorts::activateWindow(WindowHandle window) {
+    if (hooks_.windows)
+        hooks_.windows->activate(window);
+}
+
 bool KeypadDeliveryPorts::clipboardFetched() const {
     return clipboard_->fetched();
 }

@@ -17,6 +17,7 @@
 
 #include "delivery_ports.h"
 #include "virtual_key_injector.h"
+#include "window_focus.h"
 
 namespace gd::wayland {
 
@@ -32,6 +33,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<bool()> keypadActive;          // the keypad window has the keyboard focus
         std::function<void()> lost;                  // the compositor went away
         std::function<void(std::string_view)> trace; // empty: no trace
+        WindowFocus* windows = nullptr;              // where the compositor tells of them
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
@@ -44,10 +46,11 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     void copyStaging() override;
     bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
     bool hotkeyModifiersHeld() const override { return false; }
-    // A Wayland client can neither name nor activate another program's window.
-    WindowHandle previousWindow() const override { return 0; }
-    WindowHandle activeWindow() const override { return 0; }
-    void activateWindow(WindowHandle) override {}
+    // Without the compositor's help a Wayland client can neither name nor activate another
+    // program's window.
+    WindowHandle previousWindow() const override;
+    WindowHandle activeWindow() const override;
+    void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override { return *injector_; }

@@ -24,6 +24,7 @@ class KeypadTest(unittest.TestCase):
     program = HARFPAD
     app_id = "harfpad"
     options = []
+    keypad_env = {}
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="gd-wayland-keypad-")
@@ -44,7 +45,7 @@ class KeypadTest(unittest.TestCase):
         self.assertEqual(no_focus, f'no_focus [app_id="{self.app_id}"]')
         self.desk.swaymsg(no_focus)
         env = {"QT_QPA_PLATFORM": "wayland", "HOME": self.folder.name,
-               "XDG_CONFIG_HOME": self.folder.name}
+               "XDG_CONFIG_HOME": self.folder.name, **self.keypad_env}
         keypad = self.desk.spawn_lines(os.path.basename(self.program),
                                        [self.program, "--verbose", *self.options],
                                        extra_env=env)
@@ -64,6 +65,13 @@ class KeypadTest(unittest.TestCase):
             return None
 
         return focused(json.loads(self.desk.swaymsg("-t", "get_tree", "-r").stdout))
+
+    def activate_focused_key(self):
+        """The user turns to the keypad and presses its focused key (the first one) with Space:
+        sway gives the keypad the focus, as a click on it does."""
+        self.desk.swaymsg(f'[app_id="{self.app_id}"] focus')
+        wait_until(lambda: self.focused_window() != self.target.title, what="the keypad's focus")
+        self.keys.tap("space")
 
     def window_of(self, app_id):
         tree = self.desk.swaymsg("-t", "get_tree", "-r").stdout.decode()
@@ -144,6 +152,20 @@ class BindingTests(KeypadTest):
             self.keys.up("Super_L")
 
 
+class ClickTests(KeypadTest):
+    """A key of the keypad used in its window takes the focus from the text field on sway; the
+    keypad gives it back through sway's IPC and pastes there, as it returns to the previous
+    window on X11."""
+
+    def test_a_key_used_in_the_keypad_types_into_the_field_that_had_the_focus(self):
+        self.start_keypad()
+        for expected in ["ç", "çç"]:
+            self.activate_focused_key()
+            self.assertEqual(self.target.wait_text(expected), expected)
+            wait_until(lambda: self.focused_window() == self.target.title,
+                       what="the field to have the focus back")
+
+
 class TypeDirectlyTests(KeypadTest):
     """--type-directly: the keys' texts arrive as keystrokes of a keymap made for them, and the
     user's clipboard keeps what the user copied."""
@@ -205,6 +227,14 @@ class NegativeControlTests(KeypadTest):
         pasted = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
                                 capture_output=True, timeout=STEP_TIMEOUT)
         self.assertNotEqual(pasted.stdout.decode(), "the user's copy")
+
+    def test_without_sways_ipc_a_key_used_in_the_keypad_types_nothing_into_the_field(self):
+        # The control for the click: a keypad that cannot reach sway's IPC keeps the focus it
+        # was given, and the field gets nothing.
+        self.keypad_env = {"SWAYSOCK": ""}
+        self.start_keypad()
+        self.activate_focused_key()
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
 
     def test_without_the_bindings_the_chord_delivers_nothing(self):
         # Unbound, Super+C reaches the field as a plain key: a "c", never a "ç".
