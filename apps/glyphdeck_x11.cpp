@@ -9,6 +9,7 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
+#include "gnome_desktop.h"
 #include "hotkey_check.h"
 #include "keypad_host.h"
 #include "png_standard_icons.h"
@@ -36,12 +37,17 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                checkGnomeHotkeys(argc, argv, "glyphdeck", glyphdeck::hotkeyTable(), stdout))
+            return *status;
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    }
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
     // The menu bar stays in the window; no global menu is looked for.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    chooseQtPlatform();
     QApplication app(argc, argv);
     QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
@@ -63,9 +69,14 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    x11::KeypadHost host(
-        window, *window.staging(), window, glyphdeck::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+    x11::KeypadHostOptions options{title, icon, commandLine.verbose,
+                                   waylandDeliveryPorts(window, waylandWhyNot)};
+    const auto gnome = GnomeDesktop::find("glyphdeck", glyphdeck::hotkeyTable());
+    if (gnome) {
+        gnome->offerShortcuts(title);
+        gnome->addTo(options);
+    }
+    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(), options);
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
@@ -91,6 +102,9 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
-    x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"), waylandWhyNot);
+    if (gnome)
+        gnome->start(title, host.trace());
+    else
+        x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"), waylandWhyNot);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
 
+#include "gnome_desktop.h"
 #include "harfpad_form.h"
 #include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
@@ -16,11 +17,16 @@ int main(int argc, char* argv[]) {
     const gd::CommandLine commandLine = gd::x11::readCommandLine(gd::harfpad::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                gd::checkGnomeHotkeys(argc, argv, "harfpad", gd::harfpad::hotkeyTable(), stdout))
+            return *status;
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
+    }
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
+    gd::chooseQtPlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
@@ -35,9 +41,15 @@ int main(int argc, char* argv[]) {
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    gd::x11::KeypadHost host(
-        window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+    gd::x11::KeypadHostOptions options{title, icon, commandLine.verbose,
+                                       waylandDeliveryPorts(window, waylandWhyNot)};
+    const auto gnome = gd::GnomeDesktop::find("harfpad", gd::harfpad::hotkeyTable());
+    if (gnome) {
+        gnome->offerShortcuts(title);
+        gnome->addTo(options);
+    }
+    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
+                             options);
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 
@@ -52,6 +64,9 @@ int main(int argc, char* argv[]) {
 
     host.start();
     window.show();
-    gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"), waylandWhyNot);
+    if (gnome)
+        gnome->start(title, host.trace());
+    else
+        gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"), waylandWhyNot);
     return app.exec();
 }
