@@ -73,14 +73,11 @@ bool X11DeliveryPorts::anotherPasteAwaited() const {
 }
 
 void X11DeliveryPorts::clipboardFetchedByAnother() {
-    if (!outsideKeys_)
-        return;
-    // Through the compositor's bridge a Wayland window's fetch comes from the compositor too:
-    // the first after the copy is its own, the next one the paste's.
-    if (!takenIn_)
+    // Through the compositor's bridge a Wayland window's fetch comes from the compositor too,
+    // as do its own copies (one or more per text): none of them tells the paste's fetch, which
+    // is then given its time instead. The first says the compositor has the new text.
+    if (outsideKeys_)
         takenIn_ = true;
-    else
-        clipboardServed();
 }
 
 void X11DeliveryPorts::clipboardServed() {

@@ -37,7 +37,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     // The target fetched the clipboard's text.
     void clipboardServed();
     // A program that is not the active window's fetched it: a clipboard manager, or, with
-    // outside keys, the compositor that hands our clipboard to a Wayland window.
+    // outside keys, the compositor, which then knows our new text (clipboardTakenIn()).
     void clipboardFetchedByAnother();
 
   private:
