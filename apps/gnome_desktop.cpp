@@ -179,9 +179,11 @@ void GnomeDesktop::start(const QString& caption, std::function<void(std::string_
         " types a key's characters by putting them on the clipboard and pressing Ctrl+V for "
         "you, which GNOME lets a program do through its remote desktop.\n\nGNOME will now ask "
         "whether " +
-        program_ +
-        " may use your keyboard (\"Remote Desktop\"). Allow it, and it will not ask again.\n\nIf "
-        "you do not, a key's text still goes on the clipboard, and you paste it with Ctrl+V.";
+        program_ + " may use your keyboard (\"Remote Desktop\"). " +
+        (remote_->keepsPermission() ? "Allow it, and it will not ask again."
+                                    : "Allow it; this version of GNOME asks at every start.") +
+        "\n\nIf you do not, a key's text still goes on the clipboard, and you paste it with "
+        "Ctrl+V.";
     auto* box = new x11::MessageBox(caption, QString::fromStdString(text), QDialogButtonBox::Ok,
                                     QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("remoteDesktopExplained"));

@@ -48,21 +48,24 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
         return nullptr;
     }
     const QVariant types = portalProperty(bus, QStringLiteral("AvailableDeviceTypes"));
-    const QVariant version = portalProperty(bus, QStringLiteral("version"));
-    // Version 2 keeps the permission between runs; without it the user would be asked at
-    // every start.
-    if (types.isValid() && (types.toUInt() & kKeyboard) && version.toUInt() >= 2)
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal));
+    const bool portalTypes = types.isValid() && (types.toUInt() & kKeyboard);
+    // Version 2 keeps the permission between runs. An older portal asks at every start, which
+    // mutter's own interface, where it is open to us, spares the user.
+    const bool keeps = portalTypes && portalProperty(bus, QStringLiteral("version")).toUInt() >= 2;
+    if (keeps)
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, true));
     if (bus.interface()->isServiceRegistered(kMutterService))
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Mutter));
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Mutter, false));
+    if (portalTypes)
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, false));
     whyNot = types.isValid()
                  ? QStringLiteral("the desktop's RemoteDesktop portal cannot type keys")
                  : QStringLiteral("the desktop offers no RemoteDesktop portal to type keys");
     return nullptr;
 }
 
-RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route)
-    : bus_(std::move(bus)), route_(route) {}
+RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission)
+    : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission) {}
 
 RemoteDesktop::~RemoteDesktop() {
     if (state_ != State::Started)
@@ -79,7 +82,7 @@ RemoteDesktop::~RemoteDesktop() {
 }
 
 bool RemoteDesktop::asksConsent(const RestoreToken& token) const {
-    return route_ == Route::Portal && token.read().isEmpty();
+    return route_ == Route::Portal && (!keepsPermission_ || token.read().isEmpty());
 }
 
 void RemoteDesktop::start(RestoreToken& token, Hooks hooks) {
@@ -256,7 +259,7 @@ void RemoteDesktop::fail(const QString& why) {
     if (state_ == State::Over)
         return;
     // A kept token that the portal refused is no use: the next run asks again.
-    if (route_ == Route::Portal && state_ != State::Started && token_)
+    if (keepsPermission_ && state_ != State::Started && token_)
         token_->forget();
     state_ = State::Over;
     trace(QStringLiteral("remote desktop: ") + why);

@@ -32,13 +32,17 @@ class RemoteDesktop final : public QObject {
     };
 
     // Null, with the reason in whyNot, when the session bus offers neither a RemoteDesktop
-    // portal with a keyboard nor mutter's interface.
+    // portal with a keyboard nor mutter's interface. A portal that keeps the permission
+    // (version 2) comes first, then mutter's interface, then a portal that asks at every start.
     static std::unique_ptr<RemoteDesktop> find(QString& whyNot);
     ~RemoteDesktop() override;
 
     Route route() const { return route_; }
-    // The portal will ask the user first: no restore token from an earlier run.
+    // The portal will ask the user first: no restore token from an earlier run, or a portal
+    // that keeps none.
     bool asksConsent(const RestoreToken& token) const;
+    // The portal's answer is kept for the next runs (a restore token).
+    bool keepsPermission() const { return keepsPermission_; }
     void start(RestoreToken& token, Hooks hooks);
     bool started() const { return state_ == State::Started; }
 
@@ -52,7 +56,7 @@ class RemoteDesktop final : public QObject {
   private:
     enum class State { Idle, CreatingSession, SelectingDevices, Starting, Started, Over };
 
-    RemoteDesktop(QDBusConnection bus, Route route);
+    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission);
     void createPortalSession();
     void selectPortalDevices();
     void startPortalSession();
@@ -67,6 +71,7 @@ class RemoteDesktop final : public QObject {
 
     QDBusConnection bus_;
     Route route_;
+    bool keepsPermission_; // a restore token is asked for and kept
     State state_ = State::Idle;
     Hooks hooks_;
     RestoreToken* token_ = nullptr;

@@ -2,6 +2,7 @@
 """A RemoteDesktop portal (org.freedesktop.portal.RemoteDesktop, version 2) for headless mutter,
 where the real portal's consent dialog has nobody to answer it: every request is granted at once,
 keys are forwarded to mutter's own RemoteDesktop interface, as xdg-desktop-portal-gnome does.
+The first argument, if any, is the version it claims (2 by default; 1 keeps no permission).
 A SelectDevices without a restore token it handed out stands for the user being asked: each is
 printed as "consent N" on stdout; "token T" for each token handed out; "ready" once on the bus.
 """
@@ -49,8 +50,9 @@ class Session(dbus.service.Object):
 
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus):
+    def __init__(self, bus, version):
         super().__init__(bus, PATH)
+        self.version = version
         self.bus = bus
         self.sessions = {}
         self.tokens = set()
@@ -70,7 +72,7 @@ class Portal(dbus.service.Object):
         if interface == INTERFACE and name == "AvailableDeviceTypes":
             return dbus.UInt32(1 | 2)
         if interface == INTERFACE and name == "version":
-            return dbus.UInt32(2)
+            return dbus.UInt32(self.version)
         raise dbus.exceptions.DBusException("no such property",
                                             name="org.freedesktop.DBus.Error.InvalidArgs")
 
@@ -112,7 +114,7 @@ class Portal(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    portal = Portal(bus)
+    portal = Portal(bus, int(sys.argv[1]) if len(sys.argv) > 1 else 2)
     name = dbus.service.BusName(PORTAL, bus)
     report("ready")
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, lambda: loop.quit())

@@ -164,9 +164,9 @@ class PortalTests(GnomeTest):
     """The portal is preferred where it answers; its question is explained first, asked once,
     and its restore token kept for the next run, readable by the user alone."""
 
-    def start_portal(self):
-        portal = self.desk.spawn_lines("fake_portal",
-                                       [GTK_PYTHON, os.path.join(HERE, "fake_portal.py")])
+    def start_portal(self, version=2):
+        portal = self.desk.spawn_lines(
+            "fake_portal", [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)])
         portal.wait_for_out("^ready$")
         return portal
 
@@ -202,6 +202,19 @@ class PortalTests(GnomeTest):
         self.focus(target)
         self.press(12)
         self.assertEqual(target.wait_text("şŞ"), "şŞ")
+
+
+    def test_a_portal_that_keeps_no_permission_gives_way_to_mutters_interface(self):
+        """Debian 12's portal is version 1: it would ask at every start, mutter's own interface
+        asks nothing."""
+        portal = self.start_portal(version=1)
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        self.assertFalse(any("explained" in line for line in keypad.lines()))
+        self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")], [])
+        target = self.start_target()
+        self.press(5)
+        self.assertEqual(target.wait_text("ı"), "ı")
 
 
 class ShortcutTests(GnomeTest):
