@@ -9,9 +9,9 @@ std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
     return text;
 }
 
-std::string unavailableNote(const HotkeyStatus& status) {
+std::string hotkeyNote(const HotkeyStatus& status) {
     if (status.held)
-        return {};
+        return status.way.empty() ? std::string() : " (" + status.way + ")";
     return status.reason.empty() ? " (not available)" : " (not available: " + status.reason + ")";
 }
 

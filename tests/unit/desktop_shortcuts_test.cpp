@@ -104,6 +104,10 @@ TEST(DesktopShortcuts, ReportSaysWhichWayEachIsHeld) {
     EXPECT_EQ(check.report, "Super + C: ok, GNOME keyboard shortcut\n"
                             "Super + Shift + C: no shortcut yet\n");
     EXPECT_EQ(check.exitStatus, 1);
+    // List Hotkeys' note beside each combination.
+    EXPECT_EQ(hotkeyNote({true, {}, "GNOME keyboard shortcut"}), " (GNOME keyboard shortcut)");
+    EXPECT_EQ(hotkeyNote({true, {}}), "");
+    EXPECT_EQ(hotkeyNote({false, "no shortcut yet"}), " (not available: no shortcut yet)");
 }
 
 } // namespace
