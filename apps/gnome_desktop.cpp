@@ -76,8 +76,13 @@ void chooseQtPlatform() {
 
 std::optional<int> checkGnomeHotkeys(int argc, char** argv, const char* program,
                                      std::span<const HotkeyEntry> table, std::FILE* out) {
-    if (!set("DISPLAY") || !compositorTakesNoKeys())
+    if (!compositorTakesNoKeys())
         return std::nullopt;
+    if (!set("DISPLAY")) {
+        // No XWayland either: the X11 check's lines follow this one.
+        std::fprintf(out, "%s (no XWayland)\n", std::string(kPasteYourselfCheckLine).c_str());
+        return std::nullopt;
+    }
     // The bus wants an application object; a core one opens no window.
     QCoreApplication app(argc, argv);
     QString whyNot;

@@ -34,8 +34,9 @@ class RestoreToken;
 // (QT_QPA_PLATFORM=xcb).
 void chooseQtPlatform();
 
-// --check-hotkeys on such a compositor: how each combination is held by GNOME's shortcuts and
-// how typing goes; nothing (the X11 check applies) elsewhere.
+// --check-hotkeys on such a compositor: how typing goes and how each combination is held by
+// GNOME's shortcuts; without XWayland only the first line, and the X11 check follows; nothing
+// elsewhere.
 std::optional<int> checkGnomeHotkeys(int argc, char** argv, const char* program,
                                      std::span<const HotkeyEntry> table, std::FILE* out);
 

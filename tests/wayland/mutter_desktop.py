@@ -37,8 +37,9 @@ class MutterKeyboard(UserKeyboard):
 
 
 class MutterDesktop:
-    def __init__(self, size="1280x800"):
+    def __init__(self, size="1280x800", xwayland=True):
         self.size = size
+        self.xwayland = xwayland
         self.processes = []
         self.tmp = None
         self.env = None
@@ -79,7 +80,8 @@ class MutterDesktop:
         # Settings in memory: no dconf service on this bus.
         compositor_env = dict(self.env, GSETTINGS_BACKEND="memory")
         self.mutter = Process("mutter", drop + ["mutter", "--headless", "--wayland",
-                                                "--virtual-monitor", self.size], compositor_env)
+                                                "--virtual-monitor", self.size] +
+                              ([] if self.xwayland else ["--no-x11"]), compositor_env)
         self.processes.append(self.mutter)
 
         def announced(pattern):
@@ -95,17 +97,18 @@ class MutterDesktop:
 
         display = wait_until(announced(r"Using Wayland display name '([^']+)'"),
                              what="mutter's Wayland display")
-        x_display = wait_until(announced(r"Using public X11 display (:\d+)"),
-                               what="mutter's XWayland display")
         self.env["WAYLAND_DISPLAY"] = display
-        self.env["DISPLAY"] = x_display
-        auth = wait_until(lambda: glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*")),
-                          what="XWayland's authority file")
-        self.env["XAUTHORITY"] = auth[0]
         wait_until(lambda: os.path.exists(os.path.join(runtime, display)),
                    what="mutter's Wayland socket")
         wait_until(lambda: self.bus_has("org.gnome.Mutter.RemoteDesktop"),
                    what="mutter's RemoteDesktop on the session bus")
+        if not self.xwayland:
+            return
+        self.env["DISPLAY"] = wait_until(announced(r"Using public X11 display (:\d+)"),
+                                         what="mutter's XWayland display")
+        auth = wait_until(lambda: glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*")),
+                          what="XWayland's authority file")
+        self.env["XAUTHORITY"] = auth[0]
         wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True,
                                           timeout=STEP_TIMEOUT).returncode == 0,
                    what="XWayland to answer")

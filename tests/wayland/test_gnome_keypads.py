@@ -29,12 +29,13 @@ HARFPAD_TEXTS = {1: "ç", 2: "Ç", 3: "ğ", 4: "Ğ", 5: "ı", 6: "İ", 7: "ö", 
 
 class GnomeTest(unittest.TestCase):
     program = HARFPAD
+    xwayland = True
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="gd-gnome-keypad-")
         self.addCleanup(self.folder.cleanup)
         self.config = os.path.join(self.folder.name, "config")
-        self.desk = MutterDesktop()
+        self.desk = MutterDesktop(xwayland=self.xwayland)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -280,6 +281,31 @@ class NegativeControlTests(GnomeTest):
             "Typing: this desktop takes no keys from programs; a key's text goes on the "
             "clipboard, press Ctrl+V to paste it"), check.stdout)
         self.assertEqual(check.returncode, 1)
+
+
+
+class WithoutXWaylandTests(GnomeTest):
+    """mutter without XWayland and a keypad on Wayland itself: nothing can type, and the
+    compositor gives the clipboard only to the window in front."""
+
+    xwayland = False
+
+    def test_the_check_says_to_paste_and_a_press_types_nothing(self):
+        check = self.run_program("--check-hotkeys")
+        lines = check.stdout.decode().splitlines()
+        self.assertEqual(lines[:2], [
+            "Typing: this desktop takes no keys from programs; a key's text goes on the "
+            "clipboard, press Ctrl+V to paste it (no XWayland)",
+            "Wayland session: these hotkeys reach X11 (XWayland) windows only; bind them in the "
+            "compositor instead (--print-bindings)"])
+        self.assertEqual(check.returncode, 1)
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"wayland: the compositor offers no virtual keyboard")
+        target = self.start_target()
+        self.press(1)
+        keypad.wait_for_line(r"click key 1")
+        time.sleep(QUIET)
+        self.assertEqual(target.text(), "")
 
 
 if __name__ == "__main__":
