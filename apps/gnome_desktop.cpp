@@ -167,18 +167,15 @@ void GnomeDesktop::start(const QString& caption, std::function<void(std::string_
         tell(whyNot_);
         return;
     }
-    const auto begin = [this] {
-        remote_->start(*token_, {[] {}, [this](const QString& why) { tell(why.toStdString()); },
-                                 [this](const QString& line) {
-                                     if (trace_)
-                                         trace_(line.toStdString());
-                                 }});
-    };
-    if (!remote_->asksConsent(*token_)) {
-        begin();
-        return;
-    }
-    // The portal's question comes from GNOME, not from us: say first why it is asked.
+    remote_->start(*token_, {[this](std::function<void()> go) { explain(std::move(go)); }, [] {},
+                             [this](const QString& why) { tell(why.toStdString()); },
+                             [this](const QString& line) {
+                                 if (trace_)
+                                     trace_(line.toStdString());
+                             }});
+}
+
+void GnomeDesktop::explain(std::function<void()> go) {
     const std::string text =
         program_ +
         " types a key's characters by putting them on the clipboard and pressing Ctrl+V for "
@@ -189,11 +186,11 @@ void GnomeDesktop::start(const QString& caption, std::function<void(std::string_
                                     : "Allow it; this version of GNOME asks at every start.") +
         "\n\nIf you do not, a key's text still goes on the clipboard, and you paste it with "
         "Ctrl+V.";
-    auto* box = new x11::MessageBox(caption, QString::fromStdString(text), QDialogButtonBox::Ok,
+    auto* box = new x11::MessageBox(caption_, QString::fromStdString(text), QDialogButtonBox::Ok,
                                     QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("remoteDesktopExplained"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QDialog::finished, box, [begin] { begin(); });
+    QObject::connect(box, &QDialog::finished, box, [go = std::move(go)] { go(); });
     if (trace_)
         trace_("remote desktop: explained before GNOME asks");
     box->present();

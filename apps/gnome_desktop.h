@@ -55,6 +55,8 @@ class GnomeDesktop {
 
   private:
     GnomeDesktop(const char* program, std::span<const HotkeyEntry> table);
+    // The box that says why GNOME is about to ask; go once it is closed.
+    void explain(std::function<void()> go);
     void tell(const std::string& whyNot);
 
     std::string program_;

@@ -53,19 +53,22 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
     // mutter's own interface, where it is open to us, spares the user.
     const bool keeps = portalTypes && portalProperty(bus, QStringLiteral("version")).toUInt() >= 2;
     if (keeps)
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, true));
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, true, false));
     if (bus.interface()->isServiceRegistered(kMutterService))
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Mutter, false));
+        return std::unique_ptr<RemoteDesktop>(
+            new RemoteDesktop(bus, Route::Mutter, false, portalTypes));
     if (portalTypes)
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, false));
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, false, false));
     whyNot = types.isValid()
                  ? QStringLiteral("the desktop's RemoteDesktop portal cannot type keys")
                  : QStringLiteral("the desktop offers no RemoteDesktop portal to type keys");
     return nullptr;
 }
 
-RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission)
-    : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission) {}
+RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission,
+                             bool portalAfterMutter)
+    : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission),
+      portalAfterMutter_(portalAfterMutter) {}
 
 RemoteDesktop::~RemoteDesktop() {
     if (state_ != State::Started)
@@ -79,10 +82,6 @@ RemoteDesktop::~RemoteDesktop() {
                                               : kMutterSessionInterface,
                                        portal ? QStringLiteral("Close") : QStringLiteral("Stop")),
         QDBus::NoBlock);
-}
-
-bool RemoteDesktop::asksConsent(const RestoreToken& token) const {
-    return route_ == Route::Portal && (!keepsPermission_ || token.read().isEmpty());
 }
 
 void RemoteDesktop::start(RestoreToken& token, Hooks hooks) {
@@ -118,8 +117,8 @@ void RemoteDesktop::startMutterSession() {
         kMutterService, kMutterPath, QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
         QStringLiteral("CreateSession")));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        fail(QStringLiteral("mutter refused a remote desktop session (") + errorText(reply) +
-             QLatin1Char(')'));
+        mutterRefused(QStringLiteral("mutter refused a remote desktop session (") +
+                      errorText(reply) + QLatin1Char(')'));
         return;
     }
     session_ = reply.arguments().first().value<QDBusObjectPath>().path();
@@ -127,11 +126,24 @@ void RemoteDesktop::startMutterSession() {
     const QDBusMessage started = bus_.call(QDBusMessage::createMethodCall(
         kMutterService, session_, kMutterSessionInterface, QStringLiteral("Start")));
     if (started.type() != QDBusMessage::ReplyMessage) {
-        fail(QStringLiteral("mutter did not start the remote desktop session (") +
-             errorText(started) + QLatin1Char(')'));
+        mutterRefused(QStringLiteral("mutter did not start the remote desktop session (") +
+                      errorText(started) + QLatin1Char(')'));
         return;
     }
     becomeStarted();
+}
+
+void RemoteDesktop::mutterRefused(const QString& why) {
+    if (!portalAfterMutter_) {
+        fail(why);
+        return;
+    }
+    // Mutter's interface may be kept for the portal alone; the portal then asks the user.
+    trace(QStringLiteral("remote desktop: ") + why + QStringLiteral("; through the portal"));
+    route_ = Route::Portal;
+    portalAfterMutter_ = false;
+    session_.clear();
+    createPortalSession();
 }
 
 // The portal: CreateSession, SelectDevices (keyboard, kept until revoked, with the token of
@@ -216,7 +228,16 @@ void RemoteDesktop::portalResponse(uint response, const QVariantMap& results) {
                 results.value(QStringLiteral("session_handle")).value<QDBusObjectPath>().path();
         }
         watchSessionClosed(kPortalService, QStringLiteral("org.freedesktop.portal.Session"));
-        selectPortalDevices();
+        // Its question comes from GNOME, not from us: the user is told first why it is asked.
+        if (hooks_.explain && (!keepsPermission_ || token_->read().isEmpty())) {
+            state_ = State::Explaining;
+            hooks_.explain([this] {
+                if (state_ == State::Explaining)
+                    selectPortalDevices();
+            });
+        } else {
+            selectPortalDevices();
+        }
         break;
     case State::SelectingDevices:
         startPortalSession();

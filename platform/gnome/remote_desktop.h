@@ -26,6 +26,8 @@ class RemoteDesktop final : public QObject {
   public:
     enum class Route { Portal, Mutter };
     struct Hooks {
+        // The portal is about to ask the user: tell them why, then call go.
+        std::function<void(std::function<void()> go)> explain;
         std::function<void()> started;
         std::function<void(const QString& why)> failed; // refused, closed or broken
         std::function<void(const QString&)> trace;
@@ -38,9 +40,6 @@ class RemoteDesktop final : public QObject {
     ~RemoteDesktop() override;
 
     Route route() const { return route_; }
-    // The portal will ask the user first: no restore token from an earlier run, or a portal
-    // that keeps none.
-    bool asksConsent(const RestoreToken& token) const;
     // The portal's answer is kept for the next runs (a restore token).
     bool keepsPermission() const { return keepsPermission_; }
     void start(RestoreToken& token, Hooks hooks);
@@ -54,9 +53,18 @@ class RemoteDesktop final : public QObject {
     void sessionClosed();
 
   private:
-    enum class State { Idle, CreatingSession, SelectingDevices, Starting, Started, Over };
+    enum class State {
+        Idle,
+        CreatingSession,
+        Explaining,
+        SelectingDevices,
+        Starting,
+        Started,
+        Over
+    };
 
-    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission);
+    // portalAfterMutter: a portal that keeps no permission, tried where mutter refuses us.
+    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission, bool portalAfterMutter);
     void createPortalSession();
     void selectPortalDevices();
     void startPortalSession();
@@ -67,11 +75,13 @@ class RemoteDesktop final : public QObject {
     void watchSessionClosed(const QString& service, const QString& interface);
     void becomeStarted();
     void fail(const QString& why);
+    void mutterRefused(const QString& why);
     void trace(const QString& line) const;
 
     QDBusConnection bus_;
     Route route_;
     bool keepsPermission_; // a restore token is asked for and kept
+    bool portalAfterMutter_;
     State state_ = State::Idle;
     Hooks hooks_;
     RestoreToken* token_ = nullptr;

@@ -2,7 +2,8 @@
 """A RemoteDesktop portal (org.freedesktop.portal.RemoteDesktop, version 2) for headless mutter,
 where the real portal's consent dialog has nobody to answer it: every request is granted at once,
 keys are forwarded to mutter's own RemoteDesktop interface, as xdg-desktop-portal-gnome does.
-The first argument, if any, is the version it claims (2 by default; 1 keeps no permission).
+The first argument, if any, is the version it claims (2 by default; 1 keeps no permission); the
+second, if any, the address of the bus where mutter is, when it is not the portal's own.
 A SelectDevices without a restore token it handed out stands for the user being asked: each is
 printed as "consent N" on stdout; "token T" for each token handed out; "ready" once on the bus.
 """
@@ -11,6 +12,7 @@ import itertools
 import sys
 
 import dbus
+import dbus.bus
 import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -50,9 +52,10 @@ class Session(dbus.service.Object):
 
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus, version):
+    def __init__(self, bus, version, mutter_bus):
         super().__init__(bus, PATH)
         self.version = version
+        self.mutter_bus = mutter_bus
         self.bus = bus
         self.sessions = {}
         self.tokens = set()
@@ -79,9 +82,9 @@ class Portal(dbus.service.Object):
     @dbus.service.method(INTERFACE, in_signature="a{sv}", out_signature="o",
                          sender_keyword="sender")
     def CreateSession(self, options, sender=None):
-        mutter = self.bus.get_object(MUTTER, "/org/gnome/Mutter/RemoteDesktop")
+        mutter = self.mutter_bus.get_object(MUTTER, "/org/gnome/Mutter/RemoteDesktop")
         mutter_path = dbus.Interface(mutter, MUTTER).CreateSession()
-        mutter_session = dbus.Interface(self.bus.get_object(MUTTER, mutter_path),
+        mutter_session = dbus.Interface(self.mutter_bus.get_object(MUTTER, mutter_path),
                                         MUTTER + ".Session")
         path = f"/org/freedesktop/portal/desktop/session/{next(self.counter)}"
         self.sessions[path] = Session(self.bus, path, mutter_session)
@@ -90,7 +93,7 @@ class Portal(dbus.service.Object):
     @dbus.service.method(INTERFACE, in_signature="oa{sv}", out_signature="o",
                          sender_keyword="sender")
     def SelectDevices(self, session, options, sender=None):
-        if str(options.get("restore_token", "")) not in self.tokens:
+        if self.version < 2 or str(options.get("restore_token", "")) not in self.tokens:
             self.consents += 1
             report(f"consent {self.consents}")
         report(f"persist_mode {int(options.get('persist_mode', 0))}")
@@ -100,11 +103,13 @@ class Portal(dbus.service.Object):
                          sender_keyword="sender")
     def Start(self, session, parent, options, sender=None):
         self.sessions[str(session)].mutter.Start()
-        token = f"token-{next(self.counter)}"
-        self.tokens.add(token)
-        report(f"token {token}")
-        return self.respond(sender, options,
-                            {"devices": dbus.UInt32(1), "restore_token": token})
+        results = {"devices": dbus.UInt32(1)}
+        if self.version >= 2:
+            token = f"token-{next(self.counter)}"
+            self.tokens.add(token)
+            report(f"token {token}")
+            results["restore_token"] = token
+        return self.respond(sender, options, results)
 
     @dbus.service.method(INTERFACE, in_signature="oa{sv}iu", out_signature="")
     def NotifyKeyboardKeysym(self, session, options, keysym, state):
@@ -114,7 +119,8 @@ class Portal(dbus.service.Object):
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    portal = Portal(bus, int(sys.argv[1]) if len(sys.argv) > 1 else 2)
+    mutter_bus = dbus.bus.BusConnection(sys.argv[2]) if len(sys.argv) > 2 else bus
+    portal = Portal(bus, int(sys.argv[1]) if len(sys.argv) > 1 else 2, mutter_bus)
     name = dbus.service.BusName(PORTAL, bus)
     report("ready")
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, lambda: loop.quit())

@@ -165,9 +165,13 @@ class PortalTests(GnomeTest):
     """The portal is preferred where it answers; its question is explained first, asked once,
     and its restore token kept for the next run, readable by the user alone."""
 
-    def start_portal(self, version=2):
-        portal = self.desk.spawn_lines(
-            "fake_portal", [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)])
+    def start_portal(self, version=2, bus=None):
+        """The stand-in portal; on bus (an address) where given, with mutter on the desktop's."""
+        argv = [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)]
+        if bus:
+            argv.append(self.desk.bus_address)
+        portal = self.desk.spawn_lines("fake_portal", argv,
+                                       extra_env={"DBUS_SESSION_BUS_ADDRESS": bus} if bus else {})
         portal.wait_for_out("^ready$")
         return portal
 
@@ -216,6 +220,29 @@ class PortalTests(GnomeTest):
         target = self.start_target()
         self.press(5)
         self.assertEqual(target.wait_text("ı"), "ı")
+
+
+    def test_a_portal_that_keeps_no_permission_alone_asks_at_every_start(self):
+        """Where mutter's interface is not ours to use, such a portal asks at each start, and
+        the keypad explains it each time; no token is kept."""
+        bus = self.desk.start_bus("portal-only-bus")
+        portal = self.start_portal(version=1, bus=bus)
+        target = None
+        for run, text in ((1, "ö"), (2, "öÖ")):
+            keypad = self.start_keypad(DBUS_SESSION_BUS_ADDRESS=bus)
+            keypad.wait_for_line(r"remote desktop: explained before GNOME asks")
+            self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(portal\)")
+            self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
+                             [f"consent {n}" for n in range(1, run + 1)])
+            self.assertFalse(os.path.exists(self.token_file()))
+            if target:
+                self.focus(target)
+            else:
+                target = self.start_target()
+            result = self.run_program("--press", str(6 + run), DBUS_SESSION_BUS_ADDRESS=bus)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(target.wait_text(text), text)
+            keypad.stop()
 
 
 class ShortcutTests(GnomeTest):
