@@ -140,6 +140,9 @@ void RemoteDesktop::mutterRefused(const QString& why) {
     }
     // Mutter's interface may be kept for the portal alone; the portal then asks the user.
     trace(QStringLiteral("remote desktop: ") + why + QStringLiteral("; through the portal"));
+    if (!session_.isEmpty())
+        bus_.disconnect(kMutterService, session_, kMutterSessionInterface, QStringLiteral("Closed"),
+                        this, SLOT(sessionClosed()));
     route_ = Route::Portal;
     portalAfterMutter_ = false;
     session_.clear();
