@@ -9,6 +9,7 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
+#include "gnome_desktop.h"
 #include "hotkey_check.h"
 #include "keypad_services.h"
 #include "png_standard_icons.h"
@@ -34,12 +35,17 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                checkGnomeHotkeys(argc, argv, "glyphdeck", glyphdeck::hotkeyTable(), stdout))
+            return *status;
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    }
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
     // The menu bar stays in the window; no global menu is looked for.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    chooseQtPlatform();
     QApplication app(argc, argv);
     QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));

@@ -1,6 +1,7 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
 
+#include "gnome_desktop.h"
 #include "harfpad_form.h"
 #include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
@@ -14,11 +15,16 @@ int main(int argc, char* argv[]) {
     const gd::CommandLine commandLine = gd::x11::readCommandLine(gd::harfpad::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                gd::checkGnomeHotkeys(argc, argv, "harfpad", gd::harfpad::hotkeyTable(), stdout))
+            return *status;
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
+    }
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
+    gd::chooseQtPlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "gnome_desktop.h"
 #include "instance_command.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
@@ -37,10 +38,14 @@ void KeypadServices::start() {
          }});
     const DeliveryMethod method =
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
-    host_.emplace(
-        window_, staging_, keys_, program_.hotkeys,
-        x11::KeypadHostOptions{program_.title, program_.icon, commandLine_.verbose, method,
-                               waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())});
+    x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
+                                   waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())};
+    gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
+    if (gnome_) {
+        gnome_->offerShortcuts(program_.title);
+        gnome_->addTo(options);
+    }
+    host_.emplace(window_, staging_, keys_, program_.hotkeys, options);
     x11::KeypadHost& host = *host_;
     service_ = instance::serve(
         program_.name, static_cast<int>(program_.hotkeys.size()),
@@ -53,7 +58,11 @@ void KeypadServices::start() {
     host.start();
     if (started_)
         started_(host);
-    x11::tellIfWaylandSession(program_.title, QString::fromLatin1(program_.name), waylandWhyNot_);
+    if (gnome_)
+        gnome_->start(program_.title, host.trace());
+    else
+        x11::tellIfWaylandSession(program_.title, QString::fromLatin1(program_.name),
+                                  waylandWhyNot_);
 }
 
 } // namespace gd

@@ -22,6 +22,8 @@ class QWidget;
 
 namespace gd {
 
+class GnomeDesktop;
+
 struct KeypadProgram {
     const char* name; // "harfpad": the bus name's last part and the desktop file's name
     QString title;    // the tray icon's tip
@@ -51,6 +53,7 @@ class KeypadServices {
     std::function<void(x11::KeypadHost&)> started_;
     std::string waylandWhyNot_;              // why the compositor cannot deliver, where it cannot
     std::unique_ptr<wayland::SwayIpc> sway_; // on sway: its windows and our bindings
+    std::unique_ptr<GnomeDesktop> gnome_;    // on GNOME: its remote desktop and shortcuts
     std::optional<x11::KeypadHost> host_;
     std::unique_ptr<instance::KeypadService> service_;
 };

@@ -82,7 +82,7 @@ bool Delivery::step() {
         return true;
 
     case Phase::WaitModifiers:
-        if (!waitUntil(!ports_.hotkeyModifiersHeld()))
+        if (!waitUntil(ports_.clipboardTakenIn() && !ports_.hotkeyModifiersHeld()))
             return false;
         if (wasActive_)
             startReturn();

@@ -30,8 +30,9 @@ struct DeliveryTiming {
     // How long after a paste the next delivery keeps the clipboard for a target that has not
     // fetched it yet.
     int clipboardFetchTimeoutMs = 500;
-    // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win, counted from
-    // the last click (a held hotkey's auto-repeat keeps clicking).
+    // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win (and for the
+    // desktop to take in the new clipboard), counted from the last click (a held hotkey's
+    // auto-repeat keeps clicking).
     int modifierReleaseTimeoutMs = 1000;
     // How long a switch back to the previous window may take to show.
     int activationTimeoutMs = 1000;

@@ -41,6 +41,11 @@ class DeliveryPorts {
     // typing into the same window): replacing it now would paste ours twice and theirs never.
     virtual bool anotherPasteAwaited() const { return false; }
 
+    // The desktop has taken in our last copy, so a paste sent now pastes it and not the text
+    // before. A compositor that hands the X11 clipboard on to Wayland windows learns of a new
+    // owner later than the X server does.
+    virtual bool clipboardTakenIn() const { return true; }
+
     // What kind of program the window belongs to, which decides the keystroke that pastes there;
     // empty where the platform does not tell (everything then pastes with Ctrl+V).
     virtual WindowClass windowClass(WindowHandle /*window*/) const { return {}; }

@@ -14,8 +14,9 @@ std::string combinationLabel(const HotkeyEntry& entry, const char* winName);
 // One line per entry: "Super + C: ok" or "Super + S: taken by another program".
 std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName);
 
-// " (not available: taken by another program)" for an entry not held, empty when held.
-std::string unavailableNote(const HotkeyStatus& status);
+// " (not available: taken by another program)" for an entry not held, " (GNOME keyboard
+// shortcut)" for one held another way than the platform's own, empty otherwise.
+std::string hotkeyNote(const HotkeyStatus& status);
 
 struct HotkeyCheck {
     std::string report; // as hotkeyReport

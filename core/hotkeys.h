@@ -23,7 +23,8 @@ class HotkeyIdSource {
 // What the registrar said about one combination.
 struct HotkeyStatus {
     bool held = false;
-    std::string reason; // why not, where the platform tells it
+    std::string reason;   // why not, where the platform tells it
+    std::string way = {}; // how it is held where not by the platform's own grab
 };
 
 class HotkeyRegistrar {

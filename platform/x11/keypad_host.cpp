@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "delivery_settings.h"
+#include "outside_keys.h"
 #include "x11_delivery_ports.h"
 #include "x11_events.h"
 #include "x11_session.h"
@@ -23,7 +24,10 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
         if (!ownPorts) {
-            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke);
+            if (options.outsideKeys)
+                outsideKeys_ = options.outsideKeys([this](std::string_view step) { trace_(step); });
+            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke,
+                                                            outsideKeys_.get());
             x11Ports_ = ports.get();
             ports_ = std::move(ports);
         }
@@ -34,7 +38,9 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
         if (!ownPorts)
             ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
-    HotkeyRegistrar& registrar = x11_ ? x11_->grabs() : *registrar_;
+    if (options.registrar)
+        registrar_ = options.registrar();
+    HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
     session_ =
         std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
                                         x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland,
@@ -111,6 +117,9 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 // A clipboard manager copies each new text at once. That is not the paste's
                 // fetch: replacing our text on it would paste the next text in its place.
                 trace_("clipboard fetched by another program");
+                if (x11Ports_)
+                    x11Ports_->clipboardFetchedByAnother();
+                pokeSoon(nullptr);
             } else {
                 if (x11Ports_)
                     x11Ports_->clipboardServed();

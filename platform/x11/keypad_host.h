@@ -25,6 +25,7 @@ class QWidget;
 
 namespace gd::x11 {
 
+class OutsideKeys;
 class X11Session;
 class X11DeliveryPorts;
 struct KeyPressOnRoot;
@@ -34,6 +35,10 @@ struct KeyPressOnRoot;
 using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
     std::function<void()> poke, std::function<void(std::string_view)> trace)>;
 
+// Keys that go another way than XTest, given the trace.
+using OutsideKeysFactory =
+    std::function<std::unique_ptr<OutsideKeys>(std::function<void(std::string_view)> trace)>;
+
 struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
@@ -41,6 +46,10 @@ struct KeypadHostOptions {
     DeliveryMethod deliveryMethod = DeliveryMethod::Paste;
     // Tried first; X11's ports (or the clipboard alone) where it gives none.
     DeliveryPortsFactory deliveryPorts = {};
+    // On X (XWayland): typing in XTest's place where it reaches X11 windows only.
+    OutsideKeysFactory outsideKeys = {};
+    // Holds the hotkeys in place of X11 grabs (a desktop's own shortcuts), where given.
+    std::function<std::unique_ptr<HotkeyRegistrar>()> registrar = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
@@ -72,6 +81,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
     X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
+    std::unique_ptr<OutsideKeys> outsideKeys_;
     std::unique_ptr<DeliveryPorts> ports_;
     TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;

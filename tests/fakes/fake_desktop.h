@@ -44,6 +44,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = w;
     }
     bool clipboardFetched() const override { return fetched; }
+    bool clipboardTakenIn() const override { return takenIn; }
     bool anotherPasteAwaited() const override { return anotherKeypadsPaste; }
     WindowClass windowClass(WindowHandle w) const override {
         const auto it = classes.find(w);
@@ -100,6 +101,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     WindowHandle previous = 0;
     bool modifiersHeld = false;
     bool fetched = true;
+    bool takenIn = true; // the desktop knows our last copy
     bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
     bool altTabSwitches = true;

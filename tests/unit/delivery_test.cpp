@@ -197,6 +197,45 @@ TEST(Delivery, ModifiersHeldForeverStillPasteAfterTheBound) {
     EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
 }
 
+// A compositor that bridges the X11 clipboard to Wayland windows learns of our copy after the X
+// server: a Ctrl+V sent before would paste the text before. Held modifiers and the bridge's
+// lag are waited for together, under the same bound.
+TEST(Delivery, CtrlVWaitsUntilTheDesktopTookInTheClipboard) {
+    const struct {
+        const char* name;
+        bool modifiersHeld;
+        int releasedAfterMs; // modifiers, -1: never
+        int takenInAfterMs;  // the clipboard, -1: never
+        int pastedAfterMs;
+    } cases[] = {
+        {"taken in at once", false, 0, 0, 0},
+        {"taken in later", false, 0, 40, 40},
+        {"released first, taken in later", true, 20, 60, 60},
+        {"taken in first, released later", true, 80, 10, 80},
+        {"never taken in: the bound", false, 0, -1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.modifiersHeld = c.modifiersHeld;
+        desk.takenIn = c.takenInAfterMs == 0;
+        Delivery d(desk);
+        d.click(u"ç");
+        for (int ms = 1; ms <= 1000 && desk.log.size() < concat({kCopyC, kCtrlV}).size(); ++ms) {
+            EXPECT_EQ(desk.log, kCopyC) << "pasted at " << ms - 1 << " ms";
+            if (ms == c.releasedAfterMs)
+                desk.modifiersHeld = false;
+            if (ms == c.takenInAfterMs)
+                desk.takenIn = true;
+            desk.advance(d, 1);
+            if (desk.log.size() > kCopyC.size()) {
+                EXPECT_EQ(ms, c.pastedAfterMs);
+            }
+        }
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    }
+}
+
 TEST(Delivery, HeldHotkeyKeepsWaitingForTheReleaseWhileItRepeats) {
     FakeDesktop desk;
     desk.modifiersHeld = true;

@@ -23,9 +23,9 @@ TEST(HotkeyHealth, ReportSaysOkOrWhyNot) {
               "Super + I: ok\nSuper + Shift + I: ok\nSuper + O: ok\nSuper + Shift + O: ok\n"
               "Super + U: not available\nSuper + Shift + U: not available\n"
               "Super + S: taken by another program\nSuper + Shift + S: ok\n");
-    EXPECT_EQ(unavailableNote(hotkeys.status(10)), " (not available: taken by another program)");
-    EXPECT_EQ(unavailableNote(hotkeys.status(8)), " (not available)");
-    EXPECT_EQ(unavailableNote(hotkeys.status(0)), "");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(10)), " (not available: taken by another program)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(8)), " (not available)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(0)), "");
 }
 
 TEST(CheckHotkeys, AllHeldSaysOkAndExitsZero) {
