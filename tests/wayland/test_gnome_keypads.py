@@ -137,6 +137,19 @@ class PressTests(GnomeTest):
         finally:
             os.chdir(cwd)
         self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
+        # The remote desktop may start while the box is still up, before a Return reached it:
+        # the keypad is ready once the box has gone.
+        def box_up():
+            return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
+                                 r"^default\.txt$", check=False).split()
+
+        for _ in range(3):
+            try:
+                wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
+                break
+            except DesktopError:
+                self.keys.tap("Return")
+        wait_until(lambda: not box_up(), what="the default.txt box to close")
         target = self.start_target()
         for key in (16, 10, 1):
             self.press(key, program=GLYPHDECK)
