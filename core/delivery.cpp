@@ -190,6 +190,7 @@ void Delivery::paste() {
     if (keystroke.needsPrimary)
         ports_.copyStagingAsPrimary();
     PostKeyEx32(ports_.injector(), keystroke.key, keystroke.shift, keystroke.extended);
+    ports_.pasteQueued();
     lastPasteMs_ = ports_.nowMs();
     ports_.trace("pasted");
 }

@@ -49,6 +49,8 @@ class DeliveryPorts {
     // What kind of program the window belongs to, which decides the keystroke that pastes there;
     // empty where the platform does not tell (everything then pastes with Ctrl+V).
     virtual WindowClass windowClass(WindowHandle /*window*/) const { return {}; }
+    // The keystroke that pastes our last copy has been queued (it goes out on the next flush).
+    virtual void pasteQueued() {}
     // The copied text as the primary selection too, for programs that paste only that.
     virtual void copyStagingAsPrimary() {}
 

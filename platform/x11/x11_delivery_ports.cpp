@@ -25,6 +25,7 @@ void X11DeliveryPorts::copyStaging() {
     // Where the keys go around the X server, the compositor must have seen the new owner before
     // the paste; it fetches each new text at once (mutter keeps a copy), which says so.
     takenIn_ = outsideKeys_ == nullptr;
+    pasteQueued_ = false;
     QtDeliveryPorts::copyStaging();
     session_.pasteMark().set();
 }
@@ -74,10 +75,14 @@ bool X11DeliveryPorts::anotherPasteAwaited() const {
 
 void X11DeliveryPorts::clipboardFetchedByAnother() {
     // Through the compositor's bridge a Wayland window's fetch comes from the compositor too,
-    // as do its own copies (one or more per text): none of them tells the paste's fetch, which
-    // is then given its time instead. The first says the compositor has the new text.
-    if (outsideKeys_)
-        takenIn_ = true;
+    // as do its own copies of each new text: the first says that the compositor has the new
+    // text (a paste sent when waiting for it timed out comes before it), a later one after the
+    // paste is the paste's own.
+    if (!outsideKeys_)
+        return;
+    if (takenIn_ && pasteQueued_)
+        fetched_ = true;
+    takenIn_ = true;
 }
 
 void X11DeliveryPorts::clipboardServed() {

@@ -29,6 +29,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
     bool clipboardTakenIn() const override { return takenIn_; }
+    void pasteQueued() override { pasteQueued_ = true; }
     KeyInjector& injector() override;
     void flush() override;
 
@@ -37,7 +38,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     // The target fetched the clipboard's text.
     void clipboardServed();
     // A program that is not the active window's fetched it: a clipboard manager, or, with
-    // outside keys, the compositor, which then knows our new text (clipboardTakenIn()).
+    // outside keys, the compositor, which then knows our new text (clipboardTakenIn()) or,
+    // after the paste, hands it to the Wayland window pasted into.
     void clipboardFetchedByAnother();
 
   private:
@@ -51,6 +53,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     WindowHandle previous_ = 0;
     bool fetched_ = true;
     bool takenIn_ = true;
+    bool pasteQueued_ = false; // since the last copy
     mutable bool awaitingRelease_ = false;
 };
 

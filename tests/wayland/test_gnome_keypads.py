@@ -124,6 +124,30 @@ class PressTests(GnomeTest):
         time.sleep(QUIET)
         self.assertEqual(target.text(), expected)
 
+    def test_held_modifier_waits_for_its_release_in_an_xwayland_field(self):
+        """The user still holds Super (the hotkey's modifier) when the key comes: Ctrl+V waits
+        until it is let go, and the text arrives exact. XWayland sees the keys of its own
+        windows only, so the field is an X11 GTK one."""
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        target = self.start_target(backend="x11")
+        self.keys.down("Super_L")
+        start = len(keypad.lines())
+        self.press(1)
+        keypad.wait_for_line(r"click key 1", start)
+        time.sleep(0.4)
+        held_text = target.text()
+        self.keys.up("Super_L")
+        self.assertEqual(held_text, "")
+        self.assertEqual(target.wait_text("ç"), "ç")
+
+
+class GlyphdeckPressTests(GnomeTest):
+    """glyphdeck's first presses after its start-up box. Known issue: through mutter's bridge
+    every fetch of the clipboard comes from mutter, so the paste's own fetch cannot always be
+    told from mutter's copies; in about one run in six the first paste gets the next key's text
+    ("ŞŞç" for "𝄞Şç")."""
+
     def test_glyphdeck_types_a_character_beyond_the_basic_plane(self):
         # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
         with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
@@ -155,23 +179,6 @@ class PressTests(GnomeTest):
             self.press(key, program=GLYPHDECK)
         self.assertEqual(target.wait_text("𝄞Şç"), "𝄞Şç")
         self.assertEqual(target.text().encode("utf-8"), "𝄞Şç".encode("utf-8"))
-
-    def test_held_modifier_waits_for_its_release_in_an_xwayland_field(self):
-        """The user still holds Super (the hotkey's modifier) when the key comes: Ctrl+V waits
-        until it is let go, and the text arrives exact. XWayland sees the keys of its own
-        windows only, so the field is an X11 GTK one."""
-        keypad = self.start_keypad()
-        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
-        target = self.start_target(backend="x11")
-        self.keys.down("Super_L")
-        start = len(keypad.lines())
-        self.press(1)
-        keypad.wait_for_line(r"click key 1", start)
-        time.sleep(0.4)
-        held_text = target.text()
-        self.keys.up("Super_L")
-        self.assertEqual(held_text, "")
-        self.assertEqual(target.wait_text("ç"), "ç")
 
 
 class PortalTests(GnomeTest):
