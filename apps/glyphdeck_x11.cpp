@@ -36,8 +36,12 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                checkWaylandHotkeys("glyphdeck", "Glyphdeck", glyphdeck::hotkeyTable(), stdout))
+            return *status;
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+    }
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
     // The menu bar stays in the window; no global menu is looked for.
@@ -63,9 +67,10 @@ int main(int argc, char* argv[]) {
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    x11::KeypadHost host(
-        window, *window.staging(), window, glyphdeck::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
+                         {title, icon, commandLine.verbose,
+                          waylandDeliveryPorts(window, waylandWhyNot),
+                          waylandHotkeys("glyphdeck", "Glyphdeck")});
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,

@@ -16,8 +16,12 @@ int main(int argc, char* argv[]) {
     const gd::CommandLine commandLine = gd::x11::readCommandLine(gd::harfpad::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys)
+    if (commandLine.checkHotkeys) {
+        if (auto status =
+                gd::checkWaylandHotkeys("harfpad", "Harfpad", gd::harfpad::hotkeyTable(), stdout))
+            return *status;
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
+    }
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
@@ -35,9 +39,10 @@ int main(int argc, char* argv[]) {
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
     std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    gd::x11::KeypadHost host(
-        window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-        {title, icon, commandLine.verbose, waylandDeliveryPorts(window, waylandWhyNot)});
+    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
+                             {title, icon, commandLine.verbose,
+                              waylandDeliveryPorts(window, waylandWhyNot),
+                              gd::waylandHotkeys("harfpad", "Harfpad")});
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { host.session().click(number); });
 

@@ -9,9 +9,9 @@ std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
     return text;
 }
 
-std::string unavailableNote(const HotkeyStatus& status) {
+std::string hotkeyStatusNote(const HotkeyStatus& status) {
     if (status.held)
-        return {};
+        return status.way.empty() ? std::string() : " (" + status.way + ")";
     return status.reason.empty() ? " (not available)" : " (not available: " + status.reason + ")";
 }
 
@@ -19,7 +19,7 @@ std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName) {
     std::string report;
     for (std::size_t i = 0; i < hotkeys.table().size(); ++i) {
         const auto& status = hotkeys.status(i);
-        const std::string state = status.held             ? "ok"
+        const std::string state = status.held             ? "ok" + hotkeyStatusNote(status)
                                   : status.reason.empty() ? "not available"
                                                           : status.reason;
         report += combinationLabel(hotkeys.table()[i], winName) + ": " + state + '\n';

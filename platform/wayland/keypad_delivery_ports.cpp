@@ -5,11 +5,27 @@
 
 #include "data_control_clipboard.h"
 #include "event_pump.h"
+#include "fake_input_keyboard.h"
 #include "utf.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
+namespace {
+
+// KWin shows itself by its own interfaces; it offers fake input only to programs listed for it.
+std::string noKeyboardReason(const Connection& connection) {
+    const bool kdeInterfaces =
+        std::any_of(connection.globals().begin(), connection.globals().end(),
+                    [](const Global& g) { return g.interface.starts_with("org_kde_"); });
+    if (kdeInterfaces)
+        return "KWin does not let this program type (org_kde_kwin_fake_input): its .desktop "
+               "entry must name it at this path with "
+               "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (then run kbuildsycoca5)";
+    return "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+}
+
+} // namespace
 
 std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std::string& whyNot) {
     std::unique_ptr<KeypadDeliveryPorts> self(new KeypadDeliveryPorts(std::move(hooks)));
@@ -23,11 +39,14 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         whyNot = "the compositor offers no seat";
         return nullptr;
     }
-    self->keyboard_ = VirtualKeyboard::create(connection);
+    if (connection.virtualKeyboards())
+        self->keyboard_ = VirtualKeyboard::create(connection);
+    else if (connection.fakeInput())
+        self->keyboard_ = FakeInputKeyboard::create(connection);
     if (!self->keyboard_) {
-        whyNot = connection.virtualKeyboards()
-                     ? "no keymap could be made for the virtual keyboard"
-                     : "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+        whyNot = connection.virtualKeyboards() ? "no keymap could be made for the virtual keyboard"
+                 : connection.fakeInput()      ? "KWin's fake input gives no keyboard"
+                                               : noKeyboardReason(connection);
         return nullptr;
     }
     self->injector_ = std::make_unique<VirtualKeyInjector>(*self->keyboard_);
@@ -63,6 +82,10 @@ void KeypadDeliveryPorts::copyStaging() {
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.
     clipboard_->setText(toUtf8(selected_));
+}
+
+bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
+    return keyboard_->sharesUserModifiers() && hooks_.modifiersHeld && hooks_.modifiersHeld();
 }
 
 bool KeypadDeliveryPorts::clipboardFetched() const {

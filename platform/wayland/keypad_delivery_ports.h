@@ -1,15 +1,16 @@
 #pragma once
-// The delivery's view of a keypad on a compositor that offers a virtual keyboard and
-// data-control (wlroots compositors such as sway), opened once for the program's life: our own
-// connection and its event pump, the persistent virtual keyboard, the data-control clipboard.
-// The staging text is ours, the clipboard is data-control's, Ctrl+V goes through the virtual
-// keyboard. Chosen by what the compositor offers, whatever Qt itself runs on (a keypad on
-// XWayland types into native Wayland windows this way too).
+// The delivery's view of a keypad on a compositor that offers data-control and a keyboard of
+// our own (a virtual keyboard on wlroots compositors such as sway, fake input on KWin), opened
+// once for the program's life: our own connection and its event pump, the persistent keyboard,
+// the data-control clipboard. The staging text is ours, the clipboard is data-control's, Ctrl+V
+// goes through our keyboard. Chosen by what the compositor offers, whatever Qt itself runs on
+// (a keypad on XWayland types into native Wayland windows this way too).
 //
 // Held modifiers: no Wayland client can see the keys the user holds unless one of its own
 // surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
 // the seat sends every keyboard's own modifier state with its keys, so the user's held Shift,
-// Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made.
+// Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made. KWin keeps one
+// state for all keyboards: there the hooks say whether the user still holds them.
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -23,7 +24,7 @@ namespace gd::wayland {
 class Connection;
 class DataControlClipboard;
 class EventPump;
-class VirtualKeyboard;
+class KeyDevice;
 
 class KeypadDeliveryPorts final : public DeliveryPorts {
   public:
@@ -32,10 +33,12 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<bool()> keypadActive;          // the keypad window has the keyboard focus
         std::function<void()> lost;                  // the compositor went away
         std::function<void(std::string_view)> trace; // empty: no trace
+        // Shift, Alt or Super is still held, asked where our keys share the user's modifiers.
+        std::function<bool()> modifiersHeld = {};
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
-    // virtual keyboard or data-control.
+    // keyboard of ours (virtual keyboard or fake input) or data-control.
     static std::unique_ptr<KeypadDeliveryPorts> open(Hooks hooks, std::string& whyNot);
     ~KeypadDeliveryPorts() override;
 
@@ -43,7 +46,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     void selectAllStaging() override { selected_ = staging_; }
     void copyStaging() override;
     bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
-    bool hotkeyModifiersHeld() const override { return false; }
+    bool hotkeyModifiersHeld() const override;
     // A Wayland client can neither name nor activate another program's window.
     WindowHandle previousWindow() const override { return 0; }
     WindowHandle activeWindow() const override { return 0; }
@@ -60,7 +63,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
 
     Hooks hooks_;
     std::unique_ptr<Connection> connection_;
-    std::unique_ptr<VirtualKeyboard> keyboard_;
+    std::unique_ptr<KeyDevice> keyboard_;
     std::unique_ptr<VirtualKeyInjector> injector_;
     std::unique_ptr<DataControlClipboard> clipboard_;
     std::unique_ptr<EventPump> pump_;

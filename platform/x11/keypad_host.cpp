@@ -20,6 +20,8 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     if (options.deliveryPorts)
         ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
     const bool ownPorts = ports_ != nullptr;
+    if (options.hotkeys)
+        registrar_ = options.hotkeys([this](HotkeyId id) { session_->hotkey(id); });
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
         if (!ownPorts) {
@@ -28,13 +30,16 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
             ports_ = std::move(ports);
         }
     } else {
-        // On a Wayland compositor the hotkeys are its bindings, which run --press.
-        registrar_ = std::make_unique<UnavailableRegistrar>(
-            ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
+        // On a Wayland compositor without global shortcuts for programs, the hotkeys are its
+        // bindings, which run --press.
+        if (!registrar_)
+            registrar_ = std::make_unique<UnavailableRegistrar>(
+                ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
         if (!ownPorts)
             ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
-    HotkeyRegistrar& registrar = x11_ ? x11_->grabs() : *registrar_;
+    // The desktop's own shortcuts reach every window; X11 grabs on XWayland would not.
+    HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
     session_ = std::make_unique<KeypadSession>(
         table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
         x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, x11DeliveryTiming());

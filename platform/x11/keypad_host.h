@@ -34,12 +34,19 @@ struct KeyPressOnRoot;
 using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
     std::function<void()> poke, std::function<void(std::string_view)> trace)>;
 
+// Global hotkeys of another desktop's making (KWin's kglobalaccel): given what to call when one
+// is pressed, null where that desktop offers none.
+using HotkeyRegistrarFactory =
+    std::function<std::unique_ptr<HotkeyRegistrar>(std::function<void(HotkeyId)> pressed)>;
+
 struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
     bool verbose = false; // timestamped events on stderr
     // Tried first; X11's ports (or the clipboard alone) where it gives none.
     DeliveryPortsFactory deliveryPorts = {};
+    // Tried first; X11 grabs (or none, with the reason) where it gives none.
+    HotkeyRegistrarFactory hotkeys = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
