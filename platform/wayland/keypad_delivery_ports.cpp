@@ -1,11 +1,13 @@
 #include "keypad_delivery_ports.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 
 #include "data_control_clipboard.h"
 #include "event_pump.h"
 #include "fake_input_keyboard.h"
+#include "modifier_probe.h"
 #include "utf.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
@@ -54,6 +56,12 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         if (raw->hooks_.poke)
             raw->hooks_.poke();
     };
+    if (self->keyboard_->sharesUserModifiers()) {
+        self->probe_ = ModifierProbe::open(QCoreApplication::applicationName(), *self->keyboard_,
+                                           poke, self->hooks_.trace);
+        if (!self->probe_)
+            self->trace("wayland: no modifier check; a paste may meet held modifier keys");
+    }
     self->clipboard_ = DataControlClipboard::create(connection, poke);
     if (!self->clipboard_) {
         whyNot = "the compositor offers no clipboard without focus (zwlr_data_control_v1)";
@@ -85,7 +93,7 @@ void KeypadDeliveryPorts::copyStaging() {
 }
 
 bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
-    return keyboard_->sharesUserModifiers() && hooks_.modifiersHeld && hooks_.modifiersHeld();
+    return probe_ && probe_->held();
 }
 
 bool KeypadDeliveryPorts::clipboardFetched() const {

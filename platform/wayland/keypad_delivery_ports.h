@@ -10,7 +10,7 @@
 // surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
 // the seat sends every keyboard's own modifier state with its keys, so the user's held Shift,
 // Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made. KWin keeps one
-// state for all keyboards: there the hooks say whether the user still holds them.
+// state for all keyboards: there KWin is asked through a modifier probe (modifier_probe.h).
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -25,6 +25,7 @@ class Connection;
 class DataControlClipboard;
 class EventPump;
 class KeyDevice;
+class ModifierProbe;
 
 class KeypadDeliveryPorts final : public DeliveryPorts {
   public:
@@ -33,8 +34,6 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<bool()> keypadActive;          // the keypad window has the keyboard focus
         std::function<void()> lost;                  // the compositor went away
         std::function<void(std::string_view)> trace; // empty: no trace
-        // Shift, Alt or Super is still held, asked where our keys share the user's modifiers.
-        std::function<bool()> modifiersHeld = {};
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
@@ -65,6 +64,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<KeyDevice> keyboard_;
     std::unique_ptr<VirtualKeyInjector> injector_;
+    std::unique_ptr<ModifierProbe> probe_; // where our keys share the user's modifiers
     std::unique_ptr<DataControlClipboard> clipboard_;
     std::unique_ptr<EventPump> pump_;
     QTimer wake_;

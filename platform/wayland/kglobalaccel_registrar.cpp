@@ -71,7 +71,7 @@ HotkeyStatus KGlobalAccelRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers 
         return check(action, shortcut);
 
     const QStringList actionId{component_.name, action, component_.friendlyName,
-                               QStringLiteral("Type the key of ") + action};
+                               component_.actionText + action};
     call(QStringLiteral("doRegister"), {actionId});
     const QList<int> held = intsOf(
         call(QStringLiteral("setShortcut"),

@@ -22,6 +22,8 @@ class KGlobalAccelRegistrar final : public QObject, public HotkeyRegistrar {
     struct Component {
         QString name;         // its unique name: the program's
         QString friendlyName; // as System Settings shows it
+        // Before each combination, as System Settings names the action.
+        QString actionText = QStringLiteral("Type the key of ");
     };
     using KeyOf = std::function<int(HotkeyModifiers, VirtualKey)>;
     using Pressed = std::function<void(HotkeyId)>;
