@@ -1,6 +1,5 @@
 #include "keypad_delivery_ports.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 
@@ -57,8 +56,7 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
             raw->hooks_.poke();
     };
     if (self->keyboard_->sharesUserModifiers()) {
-        self->probe_ = ModifierProbe::open(QCoreApplication::applicationName(), *self->keyboard_,
-                                           poke, self->hooks_.trace);
+        self->probe_ = ModifierProbe::open(*self->keyboard_, poke, self->hooks_.trace);
         if (!self->probe_)
             self->trace("wayland: no modifier check; a paste may meet held modifier keys");
     }

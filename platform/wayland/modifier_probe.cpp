@@ -38,7 +38,7 @@ int qtModifiers(HotkeyModifiers modifiers) {
 
 } // namespace
 
-std::unique_ptr<ModifierProbe> ModifierProbe::open(const QString& program, KeyDevice& keyboard,
+std::unique_ptr<ModifierProbe> ModifierProbe::open(KeyDevice& keyboard,
                                                    std::function<void()> answered,
                                                    std::function<void(std::string_view)> trace) {
     const std::uint32_t keycode = keyboard.keycodeFor(kProbeKeysym);
@@ -46,9 +46,12 @@ std::unique_ptr<ModifierProbe> ModifierProbe::open(const QString& program, KeyDe
         return nullptr;
     std::unique_ptr<ModifierProbe> self(
         new ModifierProbe(keyboard, keycode, std::move(answered), std::move(trace)));
+    // One component for both keypads, so that both can run at once; it stays registered when
+    // a keypad ends, as the other may still ask (pressed with nobody asking, the key does
+    // nothing).
     self->shortcuts_ = KGlobalAccelRegistrar::open(
-        {program + QStringLiteral("-modifier-check"),
-         program + QStringLiteral(": which modifier keys are held"),
+        {QStringLiteral("glyphdeck-modifier-check"),
+         QStringLiteral("Glyphdeck and Harfpad: which modifier keys are held"),
          QStringLiteral("Held while pasting: ")},
         [](HotkeyModifiers modifiers, VirtualKey) { return qtModifiers(modifiers) | kProbeQtKey; },
         [raw = self.get()](HotkeyId modifiers) { raw->answer(modifiers); });
@@ -83,13 +86,7 @@ ModifierProbe::ModifierProbe(KeyDevice& keyboard, std::uint32_t keycode,
     });
 }
 
-ModifierProbe::~ModifierProbe() {
-    if (!shortcuts_)
-        return;
-    constexpr HotkeyModifiers kAll = MOD_CONTROL | MOD_SHIFT | MOD_ALT | MOD_WIN;
-    for (HotkeyModifiers modifiers = 0; modifiers <= kAll; ++modifiers)
-        shortcuts_->unregisterHotkey(modifiers);
-}
+ModifierProbe::~ModifierProbe() = default;
 
 bool ModifierProbe::held() {
     if ((state_ == State::Free || state_ == State::Held) && answeredAt_.hasExpired(kAnswerFreshMs))

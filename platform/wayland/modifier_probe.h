@@ -23,8 +23,7 @@ class ModifierProbe final : public QObject {
   public:
     // Null where kglobalaccel does not answer, the layout has no probe key, or a combination of
     // it is taken. answered runs when held() may give another answer.
-    static std::unique_ptr<ModifierProbe> open(const QString& program, KeyDevice& keyboard,
-                                               std::function<void()> answered,
+    static std::unique_ptr<ModifierProbe> open(KeyDevice& keyboard, std::function<void()> answered,
                                                std::function<void(std::string_view)> trace);
     ~ModifierProbe() override;
 
