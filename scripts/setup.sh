@@ -22,6 +22,9 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
   libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0 qt6-wayland
+  # KWin: its fake-input protocol's XML, and headless kwin_wayland with kbuildsycoca5 (which
+  # makes KWin see the .desktop entries that let a program use fake input)
+  plasma-wayland-protocols kwin-wayland libkf5service-bin
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
   mutter xfwm4 xfce4-settings i3-wm marco fluxbox

@@ -32,7 +32,7 @@ class KWinKeypadTest(unittest.TestCase):
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
 
-    def start_keypad(self, program=None):
+    def start_keypad(self, program=None, target=True):
         """The keypad, then the field, which KWin gives the focus as the newest window."""
         program = program or self.program
         config = tempfile.mkdtemp(dir=self.desk.tmp)
@@ -47,7 +47,8 @@ class KWinKeypadTest(unittest.TestCase):
         keypad.wait_for_line("tray icon")  # after every hotkey's registration
         if program == "glyphdeck":
             self.close_start_box()
-        self.target = self.desk.start_target()
+        if target:
+            self.target = self.desk.start_target()
         return keypad
 
     def close_start_box(self):
@@ -133,6 +134,36 @@ class ShortcutTests(KWinKeypadTest):
             self.keys.up("Super_L")
         expected += "çğş"
         self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_burst_of_shortcuts_arrives_in_order(self):
+        self.start_keypad()
+        chords = [["Super_L", "c"], ["Super_L", "Shift_L", "s"], ["Super_L", "u"]] * 4
+        for chord in chords:
+            self.keys.combination(*chord)
+        expected = "çŞü" * 4
+        self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_both_keypads_at_once(self):
+        # The modifier check is one kglobalaccel component that both keypads share.
+        harfpad = self.start_keypad("harfpad", target=False)
+        glyphdeck = self.start_keypad("glyphdeck")
+        expected = ""
+        for chord, text in [(["Super_L", "c"], "ç"), (["Control_L", "Shift_L", "8"], "𝄞"),
+                            (["Super_L", "Shift_L", "s"], "Ş"), (["Control_L", "1"], "ç")]:
+            with self.subTest(chord=chord):
+                self.keys.combination(*chord)
+                expected += text
+                self.assertEqual(self.target.wait_text(expected), expected)
+        self.keys.down("Shift_L")
+        try:
+            self.press(10, "glyphdeck")
+            self.assertEqual(self.target.wait_text(expected + "Ş", timeout=HOLD), expected)
+        finally:
+            self.keys.up("Shift_L")
+        expected += "Ş"
+        self.assertEqual(self.target.wait_text(expected), expected)
+        for keypad in (harfpad, glyphdeck):
+            self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
 
     def test_glyphdeck_ctrl_shift_digit_types_a_four_byte_character(self):
         # Ctrl+Shift+8 is the shortcut Ctrl+* in KWin's eyes on a US keyboard.
