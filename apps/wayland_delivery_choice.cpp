@@ -41,6 +41,8 @@ openKGlobalAccel(const char* program, const char* friendlyName,
                  const wayland::KGlobalAccelRegistrar::Pressed& pressed) {
     const wayland::KGlobalAccelRegistrar::Component component{QString::fromUtf8(program),
                                                               QString::fromUtf8(friendlyName)};
+    if (!wayland::KGlobalAccelRegistrar::available())
+        return nullptr;
     auto layout = wayland::SeatLayout::open();
     if (!layout)
         return nullptr;

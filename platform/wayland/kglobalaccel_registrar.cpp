@@ -38,10 +38,14 @@ QString actionName(HotkeyModifiers modifiers, VirtualKey key) {
 
 } // namespace
 
+bool KGlobalAccelRegistrar::available() {
+    auto bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(kService);
+}
+
 std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::open(Component component, KeyOf keyOf,
                                                                    Pressed pressed) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kService))
+    if (!available())
         return nullptr;
     return std::unique_ptr<KGlobalAccelRegistrar>(new KGlobalAccelRegistrar(
         std::move(component), std::move(keyOf), std::move(pressed), false));
@@ -49,8 +53,7 @@ std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::open(Component com
 
 std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::openForCheck(Component component,
                                                                            KeyOf keyOf) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kService))
+    if (!available())
         return nullptr;
     return std::unique_ptr<KGlobalAccelRegistrar>(
         new KGlobalAccelRegistrar(std::move(component), std::move(keyOf), {}, true));

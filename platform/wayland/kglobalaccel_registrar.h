@@ -28,6 +28,8 @@ class KGlobalAccelRegistrar final : public QObject, public HotkeyRegistrar {
     using KeyOf = std::function<int(HotkeyModifiers, VirtualKey)>;
     using Pressed = std::function<void(HotkeyId)>;
 
+    // kglobalaccel answers on the session bus (KWin runs it).
+    static bool available();
     // Null where kglobalaccel does not answer on the session bus.
     static std::unique_ptr<KGlobalAccelRegistrar> open(Component component, KeyOf keyOf,
                                                        Pressed pressed);

@@ -136,12 +136,21 @@ class ShortcutTests(KWinKeypadTest):
         self.assertEqual(self.target.wait_text(expected), expected)
 
     def test_burst_of_shortcuts_arrives_in_order(self):
-        self.start_keypad()
-        chords = [["Super_L", "c"], ["Super_L", "Shift_L", "s"], ["Super_L", "u"]] * 4
-        for chord in chords:
-            self.keys.combination(*chord)
+        # As a person types a run of them: Super held throughout, Shift for the capital. Each
+        # paste waits for Super to go up, then all go out in the order they were pressed.
+        # (Separate chords back to back within milliseconds would race our paste against the
+        # next chord's Super on KWin's one keyboard state, faster than anyone types.)
+        keypad = self.start_keypad()
+        self.keys.down("Super_L")
+        try:
+            for _ in range(4):
+                self.keys.tap("c")
+                self.keys.combination("Shift_L", "s")
+                self.keys.tap("u")
+        finally:
+            self.keys.up("Super_L")
         expected = "çŞü" * 4
-        self.assertEqual(self.target.wait_text(expected), expected)
+        self.assertEqual(self.target.wait_text(expected), expected, keypad.lines()[-30:])
 
     def test_both_keypads_at_once(self):
         # The modifier check is one kglobalaccel component that both keypads share.
