@@ -88,18 +88,4 @@ std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym) const {
     return 0;
 }
 
-std::uint32_t SeatKeymap::shiftedKeysym(std::uint32_t keycode) const {
-    if (!keymap_)
-        return 0;
-    xkb_state* state = xkb_state_new(keymap_);
-    if (!state)
-        return 0;
-    const xkb_keycode_t shift = keycodeFor(XKB_KEY_Shift_L);
-    if (shift)
-        xkb_state_update_key(state, shift, XKB_KEY_DOWN);
-    const xkb_keysym_t keysym = shift ? xkb_state_key_get_one_sym(state, keycode) : 0;
-    xkb_state_unref(state);
-    return keysym;
-}
-
 } // namespace gd::wayland

@@ -28,8 +28,8 @@ class SeatKeymap {
     // The keycode (evdev + 8) that gives keysym on the first level of the first layout, 0 where
     // none does or no keymap is known yet.
     std::uint32_t keycodeFor(std::uint32_t keysym) const;
-    // The keysym keycode gives with Shift held in the first layout, 0 where none.
-    std::uint32_t shiftedKeysym(std::uint32_t keycode) const;
+    // The keymap itself, null until known.
+    xkb_keymap* keymap() const { return keymap_; }
 
   private:
     static void onCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);

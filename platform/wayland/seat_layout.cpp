@@ -25,7 +25,7 @@ std::shared_ptr<SeatLayout> SeatLayout::open() {
 }
 
 int SeatLayout::shortcutKey(HotkeyModifiers modifiers, VirtualKey key) const {
-    return kglobalaccelKey(*keymap_, modifiers, key);
+    return kglobalaccelKey(keymap_->keymap(), modifiers, key);
 }
 
 } // namespace gd::wayland
