@@ -15,8 +15,8 @@ constexpr std::uint32_t kProbeKeysym = XKB_KEY_XF86Launch5;
 constexpr int kProbeQtKey = Qt::Key_Launch7;
 // The probe key's name in the combinations' descriptions.
 constexpr VirtualKey kProbeName = 'P';
-// KWin answers within milliseconds; one that does not (the screen is locked, another program
-// took a combination since) must not hold the paste: the modifiers then count as released.
+// KWin answers within milliseconds; when it has not (a loaded machine, a locked screen), the
+// question is asked again. The delivery's own bound on waiting for modifiers ends it in any case.
 constexpr int kUnansweredMs = 250;
 // While a modifier is held, the next question after this pause.
 constexpr int kAskAgainMs = 15;
@@ -75,8 +75,7 @@ ModifierProbe::ModifierProbe(KeyDevice& keyboard, std::uint32_t keycode,
     connect(&unanswered_, &QTimer::timeout, this, [this] {
         if (trace_)
             trace_("modifier check unanswered");
-        state_ = State::Free;
-        answeredAt_.start();
+        state_ = State::Idle;
         answered_();
     });
     pause_.setSingleShot(true);
