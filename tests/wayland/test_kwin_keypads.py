@@ -216,6 +216,20 @@ class NegativeControlTests(KWinKeypadTest):
             self.keys.up("Shift_L")
         self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
 
+    def test_check_hotkeys_names_who_holds_a_combination(self):
+        bus = f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}"
+        action = "array:string:other,launcher,Other Program,Launcher"
+        for call in (["org.kde.KGlobalAccel.doRegister", action],
+                     ["org.kde.KGlobalAccel.setShortcut", action,
+                      f"array:int32:{0x10000000 | 0x43}", "uint32:6"]):  # Meta+C
+            self.desk_call(bus, call)
+        result = self.desk.run(["harfpad", "--check-hotkeys"])
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertEqual(lines[:2], ["Super + C: taken by Other Program (kglobalaccel)",
+                                     "Super + Shift + C: ok (kglobalaccel)"])
+        self.assertTrue(all(line.endswith(": ok (kglobalaccel)") for line in lines[1:]), lines)
+
     def desk_call(self, bus, call):
         result = subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.kglobalaccel",
                                  "/kglobalaccel", *call], capture_output=True,
