@@ -14,6 +14,7 @@
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
+#include "quit_on_termination.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
     // The menu bar stays in the window; no global menu is looked for.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    x11::quitOnTermination();
     QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));

@@ -7,6 +7,7 @@
 #include "hotkey_check.h"
 #include "keypad_host.h"
 #include "program_command_line.h"
+#include "quit_on_termination.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
     QApplication app(argc, argv);
+    gd::x11::quitOnTermination();
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
     // The application title is the tray icon's tip; the window keeps its own caption.

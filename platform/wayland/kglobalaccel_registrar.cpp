@@ -81,7 +81,7 @@ HotkeyStatus KGlobalAccelRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers 
              {actionId, QVariant::fromValue(QList<int>{shortcut}), kSetPresent | kNoAutoloading}));
     if (!held.contains(shortcut)) {
         HotkeyStatus refused = check(action, shortcut);
-        call(QStringLiteral("unRegister"), {actionId});
+        call(QStringLiteral("unregister"), {component_.name, action});
         refused.held = false;
         if (refused.reason.empty())
             refused.reason = "refused by kglobalaccel";
@@ -123,8 +123,9 @@ void KGlobalAccelRegistrar::unregisterHotkey(HotkeyId id) {
     for (auto it = ids_.begin(); it != ids_.end(); ++it) {
         if (it->second != id)
             continue;
-        // Gone, not just inactive: the combination is free for others once the keypad has gone.
-        call(QStringLiteral("unRegister"), {QStringList{component_.name, it->first}});
+        // Gone, not just absent (unRegister): the combination is free for others once the
+        // keypad has gone.
+        call(QStringLiteral("unregister"), {component_.name, it->first});
         ids_.erase(it);
         return;
     }

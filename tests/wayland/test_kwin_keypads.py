@@ -135,6 +135,26 @@ class ShortcutTests(KWinKeypadTest):
         expected += "çğş"
         self.assertEqual(self.target.wait_text(expected), expected)
 
+    def test_hotkeys_are_given_back_when_the_keypad_ends(self):
+        # KWin keeps a program's shortcuts after it has gone and eats their keys: a keypad
+        # told to end gives them back.
+        keypad = self.start_keypad()
+        self.assertFalse(self.free_for_others(0x10000000 | 0x43))  # Meta+C
+        keypad.stop()
+        self.assertTrue(any("hotkeys released" in line for line in keypad.lines()),
+                        keypad.lines()[-5:])
+        self.assertTrue(self.free_for_others(0x10000000 | 0x43))
+        self.assertTrue(self.free_for_others(0x10000000 | 0x02000000 | 0x53))  # Meta+Shift+S
+
+    def free_for_others(self, key):
+        result = subprocess.run(
+            ["dbus-send", f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
+             "--dest=org.kde.kglobalaccel", "/kglobalaccel",
+             "org.kde.KGlobalAccel.isGlobalShortcutAvailable", f"int32:{key}", "string:other"],
+            capture_output=True, timeout=STEP_TIMEOUT)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.split()[-1] == b"true"
+
     def test_burst_of_shortcuts_arrives_in_order(self):
         # As a person types a run of them: Super held throughout, Shift for the capital. Each
         # paste waits for Super to go up, then all go out in the order they were pressed.
