@@ -31,11 +31,7 @@ void X11DeliveryPorts::copyStaging() {
 
 bool X11DeliveryPorts::keypadActive() const {
     // Asked of the server: the window manager announces a switch only after it happened, and
-    // Qt lets a deactivation settle for a while first. But under a Wayland compositor the X
-    // focus can stay on the keypad while a Wayland window has the keyboard; the window manager
-    // then says that no X window is active.
-    if (session_.root().activeWindow() == XWindow{0})
-        return false;
+    // Qt lets a deactivation settle for a while first.
     return session_.root().inputFocus() == window_.internalWinId();
 }
 
