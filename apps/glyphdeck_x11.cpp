@@ -9,15 +9,15 @@
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
+#include "gnome_desktop.h"
 #include "hotkey_check.h"
-#include "keypad_host.h"
+#include "keypad_services.h"
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitStatus;
     if (commandLine.checkHotkeys) {
         if (auto status =
-                checkWaylandHotkeys("glyphdeck", "Glyphdeck", glyphdeck::hotkeyTable(), stdout))
+                checkGnomeHotkeys(argc, argv, "glyphdeck", glyphdeck::hotkeyTable(), stdout))
+            return *status;
+        if (auto status = checkWaylandHotkeys("glyphdeck", glyphdeck::hotkeyTable(), stdout))
             return *status;
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     }
@@ -47,6 +49,7 @@ int main(int argc, char* argv[]) {
         return *status;
     // The menu bar stays in the window; no global menu is looked for.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    chooseQtPlatform();
     QApplication app(argc, argv);
     x11::quitOnTermination();
     QApplication::setStyle(new x11::PngStandardIcons);
@@ -68,28 +71,16 @@ int main(int argc, char* argv[]) {
     x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    x11::KeypadHost host(window, *window.staging(), window, glyphdeck::hotkeyTable(),
-                         {title, icon, commandLine.verbose,
-                          waylandDeliveryPorts(window, waylandWhyNot),
-                          waylandHotkeys("glyphdeck", "Glyphdeck")});
+    KeypadServices services({"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine,
+                            window, *window.staging(), window, [&keypad](x11::KeypadHost& host) {
+                                keypad.UseRegisteredHotkeys(host.hotkeys());
+                            });
     QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
-                     [&](int number) { host.session().click(number); });
+                     [&](int number) { services.click(number); });
     QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
                      [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
     QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
-    const auto service = instance::serve(
-        "glyphdeck", static_cast<int>(glyphdeck::hotkeyTable().size()),
-        [&host](int number) { host.session().click(number); },
-        [&window] {
-            window.show();
-            window.raise();
-        },
-        [&host](const QString& line) { host.trace()(line.toStdString()); });
-
-    host.start();
-    keypad.UseRegisteredHotkeys(host.hotkeys());
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
         glyphdeck::xdgConfigDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -98,6 +89,5 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
-    x11::tellIfWaylandSession(title, QStringLiteral("glyphdeck"), waylandWhyNot);
     return app.exec();
 }

@@ -1,16 +1,16 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
 
+#include "gnome_desktop.h"
 #include "harfpad_form.h"
 #include "harfpad_program.h"
 #include "harfpad_x11_layout.h"
 #include "hotkey_check.h"
-#include "keypad_host.h"
+#include "keypad_services.h"
 #include "program_command_line.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
@@ -19,13 +19,16 @@ int main(int argc, char* argv[]) {
         return *commandLine.exitStatus;
     if (commandLine.checkHotkeys) {
         if (auto status =
-                gd::checkWaylandHotkeys("harfpad", "Harfpad", gd::harfpad::hotkeyTable(), stdout))
+                gd::checkGnomeHotkeys(argc, argv, "harfpad", gd::harfpad::hotkeyTable(), stdout))
+            return *status;
+        if (auto status = gd::checkWaylandHotkeys("harfpad", gd::harfpad::hotkeyTable(), stdout))
             return *status;
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
     }
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
+    gd::chooseQtPlatform();
     QApplication app(argc, argv);
     gd::x11::quitOnTermination();
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
@@ -40,25 +43,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
-    std::string waylandWhyNot; // why the compositor cannot deliver, where it cannot
-    gd::x11::KeypadHost host(window, *window.staging(), window, gd::harfpad::hotkeyTable(),
-                             {title, icon, commandLine.verbose,
-                              waylandDeliveryPorts(window, waylandWhyNot),
-                              gd::waylandHotkeys("harfpad", "Harfpad")});
+    gd::KeypadServices services({"harfpad", title, icon, gd::harfpad::hotkeyTable()}, commandLine,
+                                window, *window.staging(), window);
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
-                     [&](int number) { host.session().click(number); });
-
-    const auto service = gd::instance::serve(
-        "harfpad", static_cast<int>(gd::harfpad::hotkeyTable().size()),
-        [&host](int number) { host.session().click(number); },
-        [&window] {
-            window.show();
-            window.raise();
-        },
-        [&host](const QString& line) { host.trace()(line.toStdString()); });
-
-    host.start();
+                     [&](int number) { services.click(number); });
     window.show();
-    gd::x11::tellIfWaylandSession(title, QStringLiteral("harfpad"), waylandWhyNot);
     return app.exec();
 }

@@ -13,14 +13,15 @@
 
 namespace gd {
 
-x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut) {
-    return [&window, &whyNotOut](
+x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,
+                                               wayland::WindowFocus* windows) {
+    return [&window, &whyNotOut, windows](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
         std::string whyNot;
         auto ports = wayland::KeypadDeliveryPorts::open(
             {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace},
+             [] { QCoreApplication::exit(1); }, trace, windows},
             whyNot);
         if (!ports) {
             trace("wayland: " + whyNot);
@@ -37,10 +38,11 @@ namespace {
 
 // A layout to write the combinations in, and kglobalaccel: both or neither.
 std::unique_ptr<wayland::KGlobalAccelRegistrar>
-openKGlobalAccel(const char* program, const char* friendlyName,
-                 const wayland::KGlobalAccelRegistrar::Pressed& pressed) {
+openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pressed& pressed) {
+    QString friendlyName = QString::fromUtf8(program);
+    friendlyName[0] = friendlyName[0].toUpper();
     const wayland::KGlobalAccelRegistrar::Component component{QString::fromUtf8(program),
-                                                              QString::fromUtf8(friendlyName)};
+                                                              friendlyName};
     if (!wayland::KGlobalAccelRegistrar::available())
         return nullptr;
     auto layout = wayland::SeatLayout::open();
@@ -55,22 +57,21 @@ openKGlobalAccel(const char* program, const char* friendlyName,
 
 } // namespace
 
-x11::HotkeyRegistrarFactory waylandHotkeys(const char* program, const char* friendlyName) {
-    return [program, friendlyName](
-               std::function<void(HotkeyId)> pressed) -> std::unique_ptr<HotkeyRegistrar> {
-        return openKGlobalAccel(program, friendlyName, pressed);
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program) {
+    return [program](std::function<void(HotkeyId)> pressed) -> std::unique_ptr<HotkeyRegistrar> {
+        return openKGlobalAccel(program, pressed);
     };
 }
 
-std::optional<int> checkWaylandHotkeys(const char* program, const char* friendlyName,
-                                       std::span<const HotkeyEntry> table, std::FILE* out) {
+std::optional<int> checkWaylandHotkeys(const char* program, std::span<const HotkeyEntry> table,
+                                       std::FILE* out) {
     if (!std::getenv("WAYLAND_DISPLAY"))
         return std::nullopt;
     int argc = 1;
     char name[] = "check";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv); // for the session bus
-    auto registrar = openKGlobalAccel(program, friendlyName, {});
+    auto registrar = openKGlobalAccel(program, {});
     if (!registrar)
         return std::nullopt;
     CountingIdSource ids;

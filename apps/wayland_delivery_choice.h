@@ -13,15 +13,22 @@ class QWidget;
 
 namespace gd {
 
-x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot);
+namespace wayland {
+class WindowFocus;
+}
+
+// windows: what the compositor tells of other programs' windows, where it tells anything.
+x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot,
+                                               wayland::WindowFocus* windows = nullptr);
 
 // Where KWin's kglobalaccel answers on the session bus, the hotkeys are its global shortcuts
 // (in the component named after the program); elsewhere none are offered this way.
-x11::HotkeyRegistrarFactory waylandHotkeys(const char* program, const char* friendlyName);
+// System Settings shows the component as the program's name, capitalised.
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program);
 
 // --check-hotkeys through kglobalaccel where it answers: the report and the exit status; none
 // where it does not (the X11 check then speaks).
-std::optional<int> checkWaylandHotkeys(const char* program, const char* friendlyName,
-                                       std::span<const HotkeyEntry> table, std::FILE* out);
+std::optional<int> checkWaylandHotkeys(const char* program, std::span<const HotkeyEntry> table,
+                                       std::FILE* out);
 
 } // namespace gd

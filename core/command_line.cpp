@@ -19,6 +19,9 @@ constexpr std::array kOptions{
     OptionHelp{"--check-hotkeys",
                "Print whether each hotkey is available on this desktop, or why not, and exit: 0 "
                "when all are, 1 otherwise. Shows no window."},
+    OptionHelp{"--type-directly",
+               "Type each key's text as keystrokes of its own characters instead of pasting it "
+               "through the clipboard, which then keeps what you copied."},
 };
 
 constexpr std::size_t kDescriptionColumn = 20;
@@ -140,6 +143,8 @@ CommandLine readCommandLine(const ProgramDescription& program,
             result.verbose = true;
         } else if (argument == "--check-hotkeys") {
             result.checkHotkeys = true;
+        } else if (argument == "--type-directly") {
+            result.typeDirectly = true;
         } else if (const ValueOption* option = findValueOption(valueOptions, argument)) {
             if (++i == arguments.size())
                 return rejected(program, concat({"option ", quoted, " needs a value"}));
@@ -150,7 +155,7 @@ CommandLine readCommandLine(const ProgramDescription& program,
         } else {
             const std::string_view name = argument.substr(0, argument.find('='));
             const bool known = name == "--help" || name == "--version" || name == "--verbose" ||
-                               name == "--check-hotkeys";
+                               name == "--check-hotkeys" || name == "--type-directly";
             return rejected(program, known ? concat({"option '", name, "' takes no value"})
                                            : concat({"unknown option ", quoted}));
         }

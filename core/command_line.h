@@ -33,6 +33,7 @@ struct ValueOption {
 struct CommandLine {
     bool verbose = false;
     bool checkHotkeys = false;
+    bool typeDirectly = false;
     // The value options given, by name (the last one of each counts).
     std::map<std::string, std::string, std::less<>> values;
     // Set when the program is to end at once with this status (0 after --help or --version,

@@ -6,7 +6,8 @@
 #include "post_key.h"
 
 namespace gd {
-Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing) : ports_(ports), timing_(timing) {}
+Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing, DeliveryMethod method)
+    : ports_(ports), timing_(timing), method_(method) {}
 
 void Delivery::click(std::u16string caption) {
     queue_.push_back({std::move(caption), aim()});
@@ -63,7 +64,8 @@ bool Delivery::step() {
         return true;
 
     case Phase::WaitClipboard:
-        if (!waitUntil((!copyOutstanding_ || ports_.clipboardFetched()) &&
+        if (method_ == DeliveryMethod::Paste &&
+            !waitUntil((!copyOutstanding_ || ports_.clipboardFetched()) &&
                        !ports_.anotherPasteAwaited()))
             return false;
         if (!stillAimed(queue_.front())) {
@@ -71,26 +73,27 @@ bool Delivery::step() {
             return true;
         }
         // Checked before the copy, so that the user's clipboard is not lost for nothing.
-        if (!canPaste()) {
+        if (method_ == DeliveryMethod::Paste && !canPaste()) {
             drop("dropped: no key of this keyboard types Ctrl+V");
             return true;
         }
-        copyCaption();
+        stage();
         enter(Phase::WaitModifiers, timing_.modifierReleaseTimeoutMs);
         return true;
 
     case Phase::WaitModifiers:
-        if (!waitUntil(!ports_.hotkeyModifiersHeld()))
+        if (!waitUntil((method_ == DeliveryMethod::TypeDirectly || ports_.clipboardTakenIn()) &&
+                       !ports_.hotkeyModifiersHeld()))
             return false;
         if (wasActive_)
             startReturn();
         else
-            paste();
+            deliver();
         return true;
 
     case Phase::WaitReturn:
         if (ports_.activeWindow() == returnTo_) {
-            paste();
+            deliver();
             return true;
         }
         if (!waitUntil(false)) // the window may never come: fall back to Alt+Tab
@@ -115,7 +118,7 @@ bool Delivery::step() {
     case Phase::WaitSwitch:
         if (!waitUntil(!ports_.keypadActive()))
             return false;
-        paste();
+        deliver();
         return true;
     }
     return false;
@@ -131,13 +134,18 @@ void Delivery::drop(std::string_view why) {
     phase_ = Phase::Idle;
 }
 
+void Delivery::stage() {
+    if (method_ == DeliveryMethod::Paste)
+        copyCaption();
+    // Tested after the copy, as the user may have clicked the keypad meanwhile.
+    wasActive_ = ports_.keypadActive();
+}
+
 void Delivery::copyCaption() {
     ports_.setStagingText(queue_.front().text);
     ports_.selectAllStaging();
     ports_.copyStaging();
     copyOutstanding_ = true;
-    // Tested after the copy, as the user may have clicked the keypad meanwhile.
-    wasActive_ = ports_.keypadActive();
     ports_.trace("copied");
 }
 
@@ -161,6 +169,21 @@ void Delivery::startAltTab() {
     enter(Phase::AltTab, 0);
 }
 
+void Delivery::deliver() {
+    if (method_ == DeliveryMethod::TypeDirectly)
+        type();
+    else
+        paste();
+    queue_.pop_front();
+    phase_ = Phase::Idle;
+}
+
+void Delivery::type() {
+    ports_.trace(ports_.typeText(queue_.front().text)
+                     ? "typed"
+                     : "dropped: this desktop cannot type these characters directly");
+}
+
 void Delivery::paste() {
     // A terminal takes Ctrl+V as a control character for the program inside.
     const PasteKeystroke keystroke = pasteKeystrokeFor(ports_.windowClass(ports_.activeWindow()));
@@ -169,8 +192,6 @@ void Delivery::paste() {
     PostKeyEx32(ports_.injector(), keystroke.key, keystroke.shift, keystroke.extended);
     lastPasteMs_ = ports_.nowMs();
     ports_.trace("pasted");
-    queue_.pop_front();
-    phase_ = Phase::Idle;
 }
 
 } // namespace gd

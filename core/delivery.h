@@ -10,6 +10,10 @@
 // select all, copy, Ctrl down, V down, V up, Ctrl up. Every click() and poke() ends with the
 // ports' flush().
 //
+// Typed directly instead, the text goes as keystrokes of its own characters and the clipboard
+// stays the user's; the modifier wait, the return to the previous window and the queue are the
+// same.
+//
 // A delivery belongs to the window it was aimed at when its key was pressed: when its turn
 // comes and another window has become the active one, it is dropped rather than pasted there.
 #include <cstdint>
@@ -26,8 +30,9 @@ struct DeliveryTiming {
     // How long after a paste the next delivery keeps the clipboard for a target that has not
     // fetched it yet.
     int clipboardFetchTimeoutMs = 500;
-    // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win, counted from
-    // the last click (a held hotkey's auto-repeat keeps clicking).
+    // How long Ctrl+V waits for the user to let go of the hotkey's Shift/Alt/Win (and for the
+    // desktop to take in the new clipboard), counted from the last click (a held hotkey's
+    // auto-repeat keeps clicking).
     int modifierReleaseTimeoutMs = 1000;
     // How long a switch back to the previous window may take to show.
     int activationTimeoutMs = 1000;
@@ -35,9 +40,15 @@ struct DeliveryTiming {
     int altTabPaceMs = 0;
 };
 
+enum class DeliveryMethod {
+    Paste,        // clipboard and Ctrl+V (or what pastes in the target)
+    TypeDirectly, // keystrokes of the text's characters; the clipboard is left alone
+};
+
 class Delivery {
   public:
-    explicit Delivery(DeliveryPorts& ports, DeliveryTiming timing = {});
+    explicit Delivery(DeliveryPorts& ports, DeliveryTiming timing = {},
+                      DeliveryMethod method = DeliveryMethod::Paste);
 
     // A key's click: its caption as it is now. Deliveries run one after the other, in order.
     void click(std::u16string caption);
@@ -61,14 +72,18 @@ class Delivery {
     // Ctrl and V are on keys of the keyboard as it is now.
     bool canPaste();
     void drop(std::string_view why);
+    void stage();
     void copyCaption();
     void startReturn();
     void startAltTab();
+    void deliver();
     void paste();
+    void type();
     void enter(Phase phase, int timeoutMs);
 
     DeliveryPorts& ports_;
     DeliveryTiming timing_;
+    DeliveryMethod method_;
     std::deque<Pending> queue_;
     Phase phase_ = Phase::Idle;
     std::int64_t deadline_ = 0;

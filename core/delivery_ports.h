@@ -41,11 +41,21 @@ class DeliveryPorts {
     // typing into the same window): replacing it now would paste ours twice and theirs never.
     virtual bool anotherPasteAwaited() const { return false; }
 
+    // The desktop has taken in our last copy, so a paste sent now pastes it and not the text
+    // before. A compositor that hands the X11 clipboard on to Wayland windows learns of a new
+    // owner later than the X server does.
+    virtual bool clipboardTakenIn() const { return true; }
+
     // What kind of program the window belongs to, which decides the keystroke that pastes there;
     // empty where the platform does not tell (everything then pastes with Ctrl+V).
     virtual WindowClass windowClass(WindowHandle /*window*/) const { return {}; }
     // The copied text as the primary selection too, for programs that paste only that.
     virtual void copyStagingAsPrimary() {}
+
+    // Types the text as keystrokes of its own characters, where the user is typing, without
+    // touching the clipboard. All or nothing: false, with nothing sent, when this desktop cannot
+    // type one of its characters.
+    virtual bool typeText(const std::u16string& /*text*/) { return false; }
 
     virtual KeyInjector& injector() = 0;
 

@@ -6,19 +6,30 @@ bool isWaylandSession(const SessionEnvironment& environment) {
     return !environment.waylandDisplay.empty() || environment.sessionType == "wayland";
 }
 
-std::string waylandSessionNotice(std::string_view programName, std::string_view whyNot) {
+std::string waylandSessionNotice(std::string_view programName, std::string_view whyNot,
+                                 bool clipboardWithoutFocus) {
     const std::string name(programName);
+    const std::string others = clipboardWithoutFocus
+                                   ? "- A hotkey or \"" + name +
+                                         " --press N\" puts its text on the clipboard too: press "
+                                         "Ctrl+V after it.\n"
+                                   : "- Hotkeys and \"" + name +
+                                         " --press N\" cannot reach the clipboard here: the "
+                                         "compositor gives it only to the window in front.\n";
     return "This is a Wayland session, and " + name + " cannot type into other programs here (" +
            std::string(whyNot) +
            ").\n\n"
-           "- Clicking a key or pressing a hotkey types nothing outside the keypad.\n"
+           "- Clicking a key puts its text on the clipboard: click into your text and press "
+           "Ctrl+V to paste it.\n" +
+           others +
            "- Its hotkeys reach only X11 (XWayland) windows.\n"
            "- The keypad still shows each key's characters with their names and codes (hover "
            "over a key).\n\n"
-           "To type with " +
+           "To have " +
            name +
-           ", log in to an X11 session (often called \"Xorg\" on the login screen), or use sway "
-           "or another wlroots compositor and bind the hotkeys there (" +
+           " type for you, log in to an X11 session (often called \"Xorg\" on the login "
+           "screen), use GNOME with its remote desktop portal, or use sway or another wlroots "
+           "compositor and bind the hotkeys there (" +
            name + " --print-bindings sway).";
 }
 

@@ -17,13 +17,21 @@ struct SessionEnvironment {
 bool isWaylandSession(const SessionEnvironment& environment);
 
 // Shown once at start in a Wayland session whose compositor cannot take the keypad's typing
-// (whyNot says why): what works there and what does not.
-std::string waylandSessionNotice(std::string_view programName, std::string_view whyNot);
+// (whyNot says why): what works there, what does not, and that the user pastes with Ctrl+V.
+// clipboardWithoutFocus: the keypad can put text on the clipboard while another window has the
+// focus (it runs on XWayland), so hotkeys and --press leave their text there too.
+std::string waylandSessionNotice(std::string_view programName, std::string_view whyNot,
+                                 bool clipboardWithoutFocus);
 
 // --check-hotkeys' first line in a Wayland session (the check then fails): the combinations it
 // checks are X11 grabs, which Wayland programs never hand over.
 inline constexpr std::string_view kWaylandCheckLine =
     "Wayland session: these hotkeys reach X11 (XWayland) windows only; bind them in the "
     "compositor instead (--print-bindings)";
+
+// --check-hotkeys' line where the compositor takes no typing from programs: the user pastes.
+inline constexpr std::string_view kPasteYourselfCheckLine =
+    "Typing: this desktop takes no keys from programs; a key's text goes on the clipboard, "
+    "press Ctrl+V to paste it";
 
 } // namespace gd

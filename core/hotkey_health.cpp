@@ -9,7 +9,7 @@ std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
     return text;
 }
 
-std::string hotkeyStatusNote(const HotkeyStatus& status) {
+std::string hotkeyNote(const HotkeyStatus& status) {
     if (status.held)
         return status.way.empty() ? std::string() : " (" + status.way + ")";
     return status.reason.empty() ? " (not available)" : " (not available: " + status.reason + ")";
@@ -19,9 +19,10 @@ std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName) {
     std::string report;
     for (std::size_t i = 0; i < hotkeys.table().size(); ++i) {
         const auto& status = hotkeys.status(i);
-        const std::string state = status.held             ? "ok" + hotkeyStatusNote(status)
-                                  : status.reason.empty() ? "not available"
-                                                          : status.reason;
+        const std::string state = status.held && !status.way.empty() ? "ok, " + status.way
+                                  : status.held                      ? "ok"
+                                  : status.reason.empty()            ? "not available"
+                                                                     : status.reason;
         report += combinationLabel(hotkeys.table()[i], winName) + ": " + state + '\n';
     }
     return report;

@@ -11,13 +11,12 @@ namespace gd {
 // "Ctrl + 1" as written on this desktop (Win is Super on X11).
 std::string combinationLabel(const HotkeyEntry& entry, const char* winName);
 
-// One line per entry: "Super + C: ok", "Super + C: ok (kglobalaccel)" or
-// "Super + S: taken by another program".
+// One line per entry: "Super + C: ok" or "Super + S: taken by another program".
 std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName);
 
-// " (not available: taken by another program)" for an entry not held; for one held, the way
-// it is held (" (kglobalaccel)") where the platform names one, else nothing.
-std::string hotkeyStatusNote(const HotkeyStatus& status);
+// " (not available: taken by another program)" for an entry not held, " (GNOME keyboard
+// shortcut)" for one held another way than the platform's own, empty otherwise.
+std::string hotkeyNote(const HotkeyStatus& status);
 
 struct HotkeyCheck {
     std::string report; // as hotkeyReport

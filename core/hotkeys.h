@@ -22,13 +22,9 @@ class HotkeyIdSource {
 
 // What the registrar said about one combination.
 struct HotkeyStatus {
-    HotkeyStatus() = default;
-    HotkeyStatus(bool isHeld, std::string why = {}, std::string how = {})
-        : held(isHeld), reason(std::move(why)), way(std::move(how)) {}
-
     bool held = false;
-    std::string reason; // why not, where the platform tells it
-    std::string way;    // how it is held, where a platform has more than one way
+    std::string reason;   // why not, where the platform tells it
+    std::string way = {}; // how it is held where not by the platform's own grab
 };
 
 class HotkeyRegistrar {

@@ -6,9 +6,9 @@
 namespace gd {
 
 KeypadSession::KeypadSession(std::span<const HotkeyEntry> table, SessionPorts ports,
-                             Desktop desktop, DeliveryTiming timing)
+                             Desktop desktop, DeliveryTiming timing, DeliveryMethod method)
     : ports_(ports), desktop_(desktop), hotkeys_(table, ports.ids, ports.registrar),
-      delivery_(ports.delivery, timing) {}
+      delivery_(ports.delivery, timing, method) {}
 
 KeypadSession::~KeypadSession() {
     stop();

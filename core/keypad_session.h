@@ -35,7 +35,7 @@ struct SessionPorts {
 class KeypadSession {
   public:
     KeypadSession(std::span<const HotkeyEntry> table, SessionPorts ports, Desktop desktop,
-                  DeliveryTiming timing = {});
+                  DeliveryTiming timing = {}, DeliveryMethod method = DeliveryMethod::Paste);
     ~KeypadSession();
     KeypadSession(const KeypadSession&) = delete;
     KeypadSession& operator=(const KeypadSession&) = delete;

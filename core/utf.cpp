@@ -37,8 +37,8 @@ void appendUtf16(std::u16string& out, char32_t c) {
 
 } // namespace
 
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
+std::u32string toUtf32(std::u16string_view text) {
+    std::u32string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -48,8 +48,16 @@ std::string toUtf8(std::u16string_view text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        appendUtf8(out, c);
+        out += c;
     }
+    return out;
+}
+
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : toUtf32(text))
+        appendUtf8(out, c);
     return out;
 }
 

@@ -74,7 +74,7 @@ std::u16string hotkeyListText(const KeyTexts& captions, const Hotkeys* registere
                 continue;
             std::string label = " - " + describeCombination(table[i]);
             if (registered)
-                label += hotkeyStatusNote(registered->status(i));
+                label += hotkeyNote(registered->status(i));
             text += fromUtf8(label);
         }
         text += u'\r';

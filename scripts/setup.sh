@@ -25,6 +25,9 @@ packages=(
   # KWin: its fake-input protocol's XML, and headless kwin_wayland with kbuildsycoca5 (which
   # makes KWin see the .desktop entries that let a program use fake input)
   plasma-wayland-protocols kwin-wayland libkf5service-bin
+  # GNOME: custom shortcuts through GSettings (GIO, the media-keys schemas), and the tests on
+  # headless mutter with XWayland, typing through its RemoteDesktop interface (python3-dbus)
+  libglib2.0-dev gnome-settings-daemon-common xwayland python3-dbus
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
   mutter xfwm4 xfce4-settings i3-wm marco fluxbox

@@ -1,23 +1,10 @@
 #include "running_instance.h"
 
 #include <QCoreApplication>
-#include <filesystem>
-#include <system_error>
 
-#include "command_line.h"
+#include "instance_command.h"
 
 namespace gd::instance {
-namespace {
-
-// The path sway runs for a binding: this program, wherever it was started from.
-std::string selfPath(const char* argv0) {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(argv0) : self.string();
-}
-
-} // namespace
-
 std::optional<int> runCommandLine(int argc, char** argv, const char* program,
                                   std::span<const HotkeyEntry> table) {
     const InstanceCommand command =
@@ -26,7 +13,7 @@ std::optional<int> runCommandLine(int argc, char** argv, const char* program,
         return std::nullopt;
     // The bus wants an application object; a core one opens no window and no display.
     QCoreApplication app(argc, argv);
-    return runInstanceCommand(command, program, table, selfPath(argv[0]), stdout, stderr);
+    return runInstanceCommand(command, program, table, stdout, stderr);
 }
 
 bool showRunningInstance(const char* program) {

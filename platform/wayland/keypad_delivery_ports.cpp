@@ -40,10 +40,13 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         whyNot = "the compositor offers no seat";
         return nullptr;
     }
-    if (connection.virtualKeyboards())
-        self->keyboard_ = VirtualKeyboard::create(connection);
-    else if (connection.fakeInput())
+    if (connection.virtualKeyboards()) {
+        auto keyboard = VirtualKeyboard::create(connection);
+        self->virtualKeyboard_ = keyboard.get();
+        self->keyboard_ = std::move(keyboard);
+    } else if (connection.fakeInput()) {
         self->keyboard_ = FakeInputKeyboard::create(connection);
+    }
     if (!self->keyboard_) {
         whyNot = connection.virtualKeyboards() ? "no keymap could be made for the virtual keyboard"
                  : connection.fakeInput()      ? "KWin's fake input gives no keyboard"
@@ -94,8 +97,26 @@ bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
     return probe_ && probe_->held();
 }
 
+WindowHandle KeypadDeliveryPorts::previousWindow() const {
+    return hooks_.windows ? hooks_.windows->previous() : 0;
+}
+
+WindowHandle KeypadDeliveryPorts::activeWindow() const {
+    return hooks_.windows ? hooks_.windows->active() : 0;
+}
+
+void KeypadDeliveryPorts::activateWindow(WindowHandle window) {
+    if (hooks_.windows)
+        hooks_.windows->activate(window);
+}
+
 bool KeypadDeliveryPorts::clipboardFetched() const {
     return clipboard_->fetched();
+}
+
+bool KeypadDeliveryPorts::typeText(const std::u16string& text) {
+    // KWin's fake input types keys of the user's layout only: no keymap of our own to type in.
+    return virtualKeyboard_ && virtualKeyboard_->type(toUtf32(text));
 }
 
 std::int64_t KeypadDeliveryPorts::nowMs() const {

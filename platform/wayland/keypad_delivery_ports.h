@@ -18,6 +18,7 @@
 
 #include "delivery_ports.h"
 #include "virtual_key_injector.h"
+#include "window_focus.h"
 
 namespace gd::wayland {
 
@@ -26,6 +27,7 @@ class DataControlClipboard;
 class EventPump;
 class KeyDevice;
 class ModifierProbe;
+class VirtualKeyboard;
 
 class KeypadDeliveryPorts final : public DeliveryPorts {
   public:
@@ -34,6 +36,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<bool()> keypadActive;          // the keypad window has the keyboard focus
         std::function<void()> lost;                  // the compositor went away
         std::function<void(std::string_view)> trace; // empty: no trace
+        WindowFocus* windows = nullptr;              // where the compositor tells of them
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
@@ -46,11 +49,13 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     void copyStaging() override;
     bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
     bool hotkeyModifiersHeld() const override;
-    // A Wayland client can neither name nor activate another program's window.
-    WindowHandle previousWindow() const override { return 0; }
-    WindowHandle activeWindow() const override { return 0; }
-    void activateWindow(WindowHandle) override {}
+    // Without the compositor's help a Wayland client can neither name nor activate another
+    // program's window.
+    WindowHandle previousWindow() const override;
+    WindowHandle activeWindow() const override;
+    void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
+    bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override { return *injector_; }
     std::int64_t nowMs() const override;
     void wakeAt(std::int64_t deadlineMs) override;
@@ -63,6 +68,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     Hooks hooks_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<KeyDevice> keyboard_;
+    VirtualKeyboard* virtualKeyboard_ = nullptr; // keyboard_ where it types text directly
     std::unique_ptr<VirtualKeyInjector> injector_;
     std::unique_ptr<ModifierProbe> probe_; // where our keys share the user's modifiers
     std::unique_ptr<DataControlClipboard> clipboard_;

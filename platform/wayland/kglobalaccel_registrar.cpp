@@ -18,7 +18,7 @@ constexpr int kCallTimeoutMs = 3000;
 // default that a stored configuration would override (the keypad's hotkeys are fixed).
 constexpr uint kSetPresent = 2;
 constexpr uint kNoAutoloading = 4;
-const QString kWay = QStringLiteral("kglobalaccel");
+const QString kWay = QStringLiteral("KWin global shortcut");
 
 QDBusMessage call(const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
@@ -18,6 +19,30 @@ std::uint32_t nowMs() {
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+constexpr std::uint32_t kFirstTypingKeycode = 9; // xkb keycode of the first character's key
+
+// A keymap with one key per character, the character on its only level, and no modifiers.
+std::optional<std::string> typingKeymap(std::u32string_view characters) {
+    std::string codes, symbols;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const xkb_keysym_t keysym = xkb_utf32_to_keysym(characters[i]);
+        char name[64];
+        if (keysym == XKB_KEY_NoSymbol || xkb_keysym_get_name(keysym, name, sizeof name) <= 0)
+            return std::nullopt;
+        const std::string key = "<C" + std::to_string(i) + ">";
+        codes += "  " + key + " = " + std::to_string(kFirstTypingKeycode + i) + ";\n";
+        symbols += "  key " + key + " { [ " + name + " ] };\n";
+    }
+    return "xkb_keymap {\n"
+           "xkb_keycodes \"glyphdeck\" {\n  minimum = 8;\n  maximum = 255;\n" +
+           codes +
+           "};\n"
+           "xkb_types \"glyphdeck\" { include \"basic\" };\n"
+           "xkb_compatibility \"glyphdeck\" { include \"basic\" };\n"
+           "xkb_symbols \"glyphdeck\" {\n" +
+           symbols + "};\n};\n";
 }
 
 } // namespace
@@ -57,15 +82,15 @@ VirtualKeyboard::~VirtualKeyboard() {
     xkb_context_unref(context_);
 }
 
-bool VirtualKeyboard::uploadKeymap() {
-    if (keymapText_.empty())
+bool VirtualKeyboard::uploadKeymap(const std::string& text) {
+    if (text.empty())
         return false;
     const int fd = memfd_create("glyphdeck-keymap", MFD_CLOEXEC);
     if (fd < 0)
         return false;
     // The size sent includes the final NUL, as compositors expect of a text keymap.
-    const std::size_t size = keymapText_.size() + 1;
-    const char* data = keymapText_.c_str();
+    const std::size_t size = text.size() + 1;
+    const char* data = text.c_str();
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = write(fd, data + done, size - done);
         if (n <= 0) {
@@ -102,6 +127,10 @@ void VirtualKeyboard::key(std::uint32_t keycode, bool down) {
         held_.insert(keycode);
     else if (held_.erase(keycode) == 0)
         return; // never pressed through us: a release would be somebody else's key
+    send(keycode, down);
+}
+
+void VirtualKeyboard::send(std::uint32_t keycode, bool down) {
     zwp_virtual_keyboard_v1_key(keyboard_, nowMs(), keycode - kEvdevOffset,
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED
                                      : WL_KEYBOARD_KEY_STATE_RELEASED);
@@ -111,6 +140,31 @@ void VirtualKeyboard::key(std::uint32_t keycode, bool down) {
         xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
         xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
         xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_EFFECTIVE));
+}
+
+bool VirtualKeyboard::type(std::u32string_view text) {
+    if (!held_.empty())
+        return false;
+    std::u32string distinct;
+    for (const char32_t c : text) {
+        if (distinct.find(c) == std::u32string::npos)
+            distinct += c;
+    }
+    // Keycodes stay below 256 for the X11 programs on XWayland.
+    if (distinct.size() > 255 - kFirstTypingKeycode)
+        return false;
+    const std::optional<std::string> keymap = typingKeymap(distinct);
+    if (!keymap || !uploadKeymap(*keymap))
+        return false;
+    // The compositor hands the keymap to the focused program before the keys that need it, so
+    // the layout's own can follow at once.
+    for (const char32_t c : text) {
+        const auto keycode = kFirstTypingKeycode + static_cast<std::uint32_t>(distinct.find(c));
+        send(keycode, true);
+        send(keycode, false);
+    }
+    uploadKeymap();
+    return true;
 }
 
 } // namespace gd::wayland

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "key_device.h"
 
@@ -33,10 +34,16 @@ class VirtualKeyboard final : public KeyDevice {
     // wlroots sends each keyboard's keys with that keyboard's own modifiers.
     bool sharesUserModifiers() const override { return false; }
     bool anyHeld() const { return !held_.empty(); }
+    // Types the characters as they are, whatever the layout: each distinct one gets a key of a
+    // keymap made for this text, and the layout's keymap comes back after the last key. False,
+    // with nothing sent, when a character has no keysym or keys are held. Sent on the next flush.
+    bool type(std::u32string_view text);
 
   private:
     VirtualKeyboard(zwp_virtual_keyboard_v1* keyboard, xkb_context* context, xkb_keymap* keymap);
-    bool uploadKeymap();
+    bool uploadKeymap() { return uploadKeymap(keymapText_); }
+    bool uploadKeymap(const std::string& text);
+    void send(std::uint32_t keycode, bool down);
 
     zwp_virtual_keyboard_v1* keyboard_;
     xkb_context* context_;

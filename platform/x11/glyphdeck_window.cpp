@@ -11,6 +11,7 @@
 #include "desktop_font.h"
 #include "desktop_names.h"
 #include "key_description.h"
+#include "tight_menu_bar_style.h"
 
 namespace gd::x11 {
 namespace {
@@ -82,12 +83,12 @@ void GlyphdeckWindow::buildMenuBar() {
     menuBar_->setObjectName(QStringLiteral("TntMainMenu1"));
     // A global menu elsewhere on the desktop would leave the keypad without its menu.
     menuBar_->setNativeMenuBar(false);
-    // The designed window is narrow: tight items keep all three menus on the bar.
+    auto* style = new TightMenuBarStyle;
+    style->setParent(menuBar_);
+    menuBar_->setStyle(style);
     QFont font = menuBar_->font();
     font.setPointSize(scaled(kMenuPointSize, scale_));
     menuBar_->setFont(font);
-    menuBar_->setStyleSheet(
-        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 4px; }"));
     for (const MenuDesign& design : kMenus) {
         QMenu* menu = menuBar_->addMenu(QString::fromLatin1(design.caption));
         menu->setObjectName(QString::fromLatin1(design.name));

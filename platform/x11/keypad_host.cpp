@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "delivery_settings.h"
+#include "outside_keys.h"
 #include "x11_delivery_ports.h"
 #include "x11_events.h"
 #include "x11_session.h"
@@ -20,29 +21,33 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     if (options.deliveryPorts)
         ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
     const bool ownPorts = ports_ != nullptr;
-    if (options.hotkeys)
-        registrar_ = options.hotkeys([this](HotkeyId id) { session_->hotkey(id); });
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
         if (!ownPorts) {
-            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke);
+            if (options.outsideKeys)
+                outsideKeys_ = options.outsideKeys([this](std::string_view step) { trace_(step); });
+            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke,
+                                                            outsideKeys_.get());
             x11Ports_ = ports.get();
             ports_ = std::move(ports);
         }
     } else {
-        // On a Wayland compositor without global shortcuts for programs, the hotkeys are its
-        // bindings, which run --press.
-        if (!registrar_)
-            registrar_ = std::make_unique<UnavailableRegistrar>(
-                ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
+        // On a Wayland compositor the hotkeys are its bindings, which run --press.
+        registrar_ = std::make_unique<UnavailableRegistrar>(
+            ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
         if (!ownPorts)
             ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
     // The desktop's own shortcuts reach every window; X11 grabs on XWayland would not.
+    if (options.registrar) {
+        if (auto own = options.registrar([this](HotkeyId id) { session_->hotkey(id); }))
+            registrar_ = std::move(own);
+    }
     HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
-    session_ = std::make_unique<KeypadSession>(
-        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
-        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, x11DeliveryTiming());
+    session_ =
+        std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
+                                        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland,
+                                        x11DeliveryTiming(), options.deliveryMethod);
     window_.installEventFilter(this);
     if (!x11_)
         return;
@@ -115,6 +120,9 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 // A clipboard manager copies each new text at once. That is not the paste's
                 // fetch: replacing our text on it would paste the next text in its place.
                 trace_("clipboard fetched by another program");
+                if (x11Ports_)
+                    x11Ports_->clipboardFetchedByAnother();
+                pokeSoon(nullptr);
             } else {
                 if (x11Ports_)
                     x11Ports_->clipboardServed();

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace gd::x11 {
 
+class OutsideKeys;
 class X11Session;
 class X11DeliveryPorts;
 struct KeyPressOnRoot;
@@ -34,8 +35,12 @@ struct KeyPressOnRoot;
 using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
     std::function<void()> poke, std::function<void(std::string_view)> trace)>;
 
-// Global hotkeys of another desktop's making (KWin's kglobalaccel): given what to call when one
-// is pressed, null where that desktop offers none.
+// Keys that go another way than XTest, given the trace.
+using OutsideKeysFactory =
+    std::function<std::unique_ptr<OutsideKeys>(std::function<void(std::string_view)> trace)>;
+
+// Global hotkeys of a desktop's own making (GNOME's custom shortcuts, KWin's kglobalaccel): given
+// what to call when one is pressed, null where that desktop offers none.
 using HotkeyRegistrarFactory =
     std::function<std::unique_ptr<HotkeyRegistrar>(std::function<void(HotkeyId)> pressed)>;
 
@@ -43,10 +48,13 @@ struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
     bool verbose = false; // timestamped events on stderr
+    DeliveryMethod deliveryMethod = DeliveryMethod::Paste;
     // Tried first; X11's ports (or the clipboard alone) where it gives none.
     DeliveryPortsFactory deliveryPorts = {};
-    // Tried first; X11 grabs (or none, with the reason) where it gives none.
-    HotkeyRegistrarFactory hotkeys = {};
+    // On X (XWayland): typing in XTest's place where it reaches X11 windows only.
+    OutsideKeysFactory outsideKeys = {};
+    // Holds the hotkeys in place of X11 grabs (a desktop's own shortcuts), where it gives one.
+    HotkeyRegistrarFactory registrar = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
@@ -78,6 +86,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
     X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
+    std::unique_ptr<OutsideKeys> outsideKeys_;
     std::unique_ptr<DeliveryPorts> ports_;
     TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;

@@ -1,12 +1,12 @@
 #include "message_box.h"
 
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,7 +42,9 @@ MessageBox::MessageBox(const QString& caption, const QString& text,
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label lays its text out as a rich-text document, three times
+    // over before the first frame, which costs glyphdeck's start-up box a tenth of its start.
+    // Ctrl+C copies the whole text instead, as on Windows.
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setWidget(label_);
@@ -82,7 +84,7 @@ void MessageBox::fitToScreen() {
 
     const QString text = label_->text();
     const int lines = widest(metrics, text.split(QLatin1Char('\n')));
-    const int words = widest(metrics, text.split(QRegularExpression(QStringLiteral("\\s+"))));
+    const int words = widest(metrics, text.simplified().split(QLatin1Char(' ')));
     const int caption =
         QFontMetrics(font()).horizontalAdvance(windowTitle()) + kCaptionButtonsWidth;
     const int comfortable = metrics.averageCharWidth() * kComfortableLineChars;
@@ -122,6 +124,10 @@ QDialogButtonBox::StandardButton MessageBox::run() {
 }
 
 void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(label_->text());
+        return;
+    }
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         for (QAbstractButton* button : buttons_->buttons()) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());

@@ -32,7 +32,8 @@ class MessageBox final : public QDialog {
     QDialogButtonBox::StandardButton escapeButton() const { return escape_; }
 
   protected:
-    // A button's letter alone answers, as in a Windows message box (Y, N).
+    // A button's letter alone answers, as in a Windows message box (Y, N); Ctrl+C copies the
+    // text.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

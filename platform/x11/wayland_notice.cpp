@@ -1,5 +1,6 @@
 #include "wayland_notice.h"
 
+#include <QGuiApplication>
 #include <cstdlib>
 
 #include "display_session.h"
@@ -23,8 +24,16 @@ void tellIfWaylandSession(const QString& caption, const QString& programName,
                           const std::string& whyNot) {
     if (!inWaylandSession() || whyNot.empty())
         return;
+    tellWaylandNotice(caption, programName, whyNot);
+}
+
+void tellWaylandNotice(const QString& caption, const QString& programName,
+                       const std::string& whyNot) {
+    // On XWayland the X11 clipboard is ours whichever window is in front.
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     auto* box = new MessageBox(
-        caption, QString::fromStdString(waylandSessionNotice(programName.toStdString(), whyNot)),
+        caption,
+        QString::fromStdString(waylandSessionNotice(programName.toStdString(), whyNot, onX11)),
         QDialogButtonBox::Ok, QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("waylandNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -13,4 +13,8 @@ bool inWaylandSession();
 void tellIfWaylandSession(const QString& caption, const QString& programName,
                           const std::string& whyNot);
 
+// The same box, shown at once.
+void tellWaylandNotice(const QString& caption, const QString& programName,
+                       const std::string& whyNot);
+
 } // namespace gd::x11

@@ -12,14 +12,19 @@
 namespace gd::x11 {
 
 X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
-                                   const Trace& trace, std::function<void()> poke)
-    : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session) {
+                                   const Trace& trace, std::function<void()> poke,
+                                   OutsideKeys* outsideKeys)
+    : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session),
+      outsideKeys_(outsideKeys) {
     activeWindowChanged();
 }
 
 void X11DeliveryPorts::copyStaging() {
     sendKeys(); // an earlier paste goes out before the clipboard changes
     fetched_ = false;
+    // Where the keys go around the X server, the compositor must have seen the new owner before
+    // the paste; it fetches each new text at once (mutter keeps a copy), which says so.
+    takenIn_ = outsideKeys_ == nullptr;
     QtDeliveryPorts::copyStaging();
     session_.pasteMark().set();
 }
@@ -67,16 +72,30 @@ bool X11DeliveryPorts::anotherPasteAwaited() const {
     return !QGuiApplication::clipboard()->ownsClipboard() && session_.pasteMark().othersPending();
 }
 
+void X11DeliveryPorts::clipboardFetchedByAnother() {
+    // Through the compositor's bridge a Wayland window's fetch comes from the compositor too,
+    // as do its own copies (one or more per text): none of them tells the paste's fetch, which
+    // is then given its time instead. The first says the compositor has the new text.
+    if (outsideKeys_)
+        takenIn_ = true;
+}
+
 void X11DeliveryPorts::clipboardServed() {
     fetched_ = true;
     session_.pasteMark().clear();
 }
 
 KeyInjector& X11DeliveryPorts::injector() {
+    if (outsideKeys_)
+        return *outsideKeys_;
     return session_.injector();
 }
 
 void X11DeliveryPorts::sendKeys() {
+    if (outsideKeys_) {
+        outsideKeys_->send();
+        return;
+    }
     if (!session_.sendKeys())
         tracer()("not sent: no key of this keyboard carries it");
 }

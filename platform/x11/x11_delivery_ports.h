@@ -4,6 +4,7 @@
 // by XInput2 key activity.
 #include <functional>
 
+#include "outside_keys.h"
 #include "qt_delivery_ports.h"
 
 class QWidget;
@@ -14,8 +15,9 @@ class X11Session;
 
 class X11DeliveryPorts final : public QtDeliveryPorts {
   public:
+    // outsideKeys, where given, types in XTest's place.
     X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session, const Trace& trace,
-                     std::function<void()> poke);
+                     std::function<void()> poke, OutsideKeys* outsideKeys = nullptr);
 
     void copyStaging() override;
     bool keypadActive() const override;
@@ -26,6 +28,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
+    bool clipboardTakenIn() const override { return takenIn_; }
     KeyInjector& injector() override;
     void flush() override;
 
@@ -33,6 +36,9 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activeWindowChanged();
     // The target fetched the clipboard's text.
     void clipboardServed();
+    // A program that is not the active window's fetched it: a clipboard manager, or, with
+    // outside keys, the compositor, which then knows our new text (clipboardTakenIn()).
+    void clipboardFetchedByAnother();
 
   private:
     bool isOwnWindow(WindowHandle window) const;
@@ -40,9 +46,11 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
     QWidget& window_;
     X11Session& session_;
+    OutsideKeys* outsideKeys_;
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
     bool fetched_ = true;
+    bool takenIn_ = true;
     mutable bool awaitingRelease_ = false;
 };
 

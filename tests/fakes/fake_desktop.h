@@ -44,12 +44,20 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = w;
     }
     bool clipboardFetched() const override { return fetched; }
+    bool clipboardTakenIn() const override { return takenIn; }
     bool anotherPasteAwaited() const override { return anotherKeypadsPaste; }
     WindowClass windowClass(WindowHandle w) const override {
         const auto it = classes.find(w);
         return it == classes.end() ? WindowClass{} : it->second;
     }
     void copyStagingAsPrimary() override { log.push_back("copy as primary"); }
+    bool typeText(const std::u16string& text) override {
+        if (!canType)
+            return false;
+        log.push_back("type " + toUtf8(text));
+        typedInto.push_back(active);
+        return true;
+    }
     KeyInjector& injector() override { return *this; }
     std::int64_t nowMs() const override { return now; }
     void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
@@ -86,16 +94,19 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     std::vector<std::string> traces;
     std::vector<std::int64_t> wakes;
     std::vector<WindowHandle> pastedInto;
+    std::vector<WindowHandle> typedInto;
     std::map<WindowHandle, WindowClass> classes;
     std::u16string staging, clipboard;
     WindowHandle active = kEditor;
     WindowHandle previous = 0;
     bool modifiersHeld = false;
     bool fetched = true;
+    bool takenIn = true; // the desktop knows our last copy
     bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
+    bool canType = true;
     mutable bool displayHeld = false;
     int flushes = 0;
     std::int64_t now = 1000;

@@ -2,6 +2,7 @@
 // shortcuts, Hide Menu Bar, the hotkey list and the message boxes.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -291,6 +292,18 @@ class GlyphdeckWindowTest : public QObject {
         QCOMPARE(user.boxes.size(), 1);
         QVERIFY(!user.boxes[0].modal);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // The text cannot be selected with the mouse; Ctrl+C copies all of it, as on Windows.
+    void ctrlCCopiesTheBoxsText() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        MessageBox box(kTitle, QStringLiteral("Line one\nc\u0327 and \U0001D11E"),
+                       QDialogButtonBox::Ok, QDialogButtonBox::Ok);
+        box.present();
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Line one\nc\u0327 and \U0001D11E"));
+        QVERIFY(box.isVisible()); // copying does not answer the box
     }
 
     void designedWindow() {

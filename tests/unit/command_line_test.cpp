@@ -21,6 +21,7 @@ TEST(CommandLine, RunsWithTheOptionsGiven) {
         std::vector<std::string_view> arguments;
         bool verbose;
         bool checkHotkeys;
+        bool typeDirectly = false;
     };
     const Case cases[] = {
         {{}, false, false},
@@ -28,6 +29,8 @@ TEST(CommandLine, RunsWithTheOptionsGiven) {
         {{"--check-hotkeys"}, false, true},
         {{"--check-hotkeys", "--verbose"}, true, true},
         {{"--verbose", "--"}, true, false},
+        {{"--type-directly"}, false, false, true},
+        {{"--verbose", "--type-directly"}, true, false, true},
         // The toolkit's own, with one dash or two, and the value after one that takes it.
         {{"-platform", "offscreen", "--verbose"}, true, false},
         {{"--platform", "xcb", "-reverse"}, false, false},
@@ -38,6 +41,7 @@ TEST(CommandLine, RunsWithTheOptionsGiven) {
         EXPECT_FALSE(line.exitStatus) << shown << ": " << line.message;
         EXPECT_EQ(line.verbose, c.verbose) << shown;
         EXPECT_EQ(line.checkHotkeys, c.checkHotkeys) << shown;
+        EXPECT_EQ(line.typeDirectly, c.typeDirectly) << shown;
     }
 }
 
@@ -58,6 +62,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatusTwoAndAPointerToHelp) {
         {{"--versions"}, "keypad: unknown option '--versions'"},
         {{"-verbose"}, "keypad: unknown option '-verbose'"},
         {{"--verbose=yes"}, "keypad: option '--verbose' takes no value"},
+        {{"--type-directly=1"}, "keypad: option '--type-directly' takes no value"},
         {{"file.txt"}, "keypad: unexpected argument 'file.txt'"},
         {{"-"}, "keypad: unexpected argument '-'"},
         {{"--", "--help"}, "keypad: unexpected argument '--help'"},
@@ -89,7 +94,8 @@ TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
         EXPECT_FALSE(line.messageIsError);
         EXPECT_TRUE(line.message.starts_with("Usage: keypad [options]\nA keypad for the tests.\n"))
             << line.message;
-        for (const char* listed : {"-h, --help", "--version", "--verbose", "--check-hotkeys"})
+        for (const char* listed :
+             {"-h, --help", "--version", "--verbose", "--check-hotkeys", "--type-directly"})
             EXPECT_NE(line.message.find(listed), std::string::npos) << listed;
         std::size_t start = 0;
         for (std::size_t end; (end = line.message.find('\n', start)) != std::string::npos;

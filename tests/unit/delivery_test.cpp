@@ -197,6 +197,45 @@ TEST(Delivery, ModifiersHeldForeverStillPasteAfterTheBound) {
     EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
 }
 
+// A compositor that bridges the X11 clipboard to Wayland windows learns of our copy after the X
+// server: a Ctrl+V sent before would paste the text before. Held modifiers and the bridge's
+// lag are waited for together, under the same bound.
+TEST(Delivery, CtrlVWaitsUntilTheDesktopTookInTheClipboard) {
+    const struct {
+        const char* name;
+        bool modifiersHeld;
+        int releasedAfterMs; // modifiers, -1: never
+        int takenInAfterMs;  // the clipboard, -1: never
+        int pastedAfterMs;
+    } cases[] = {
+        {"taken in at once", false, 0, 0, 0},
+        {"taken in later", false, 0, 40, 40},
+        {"released first, taken in later", true, 20, 60, 60},
+        {"taken in first, released later", true, 80, 10, 80},
+        {"never taken in: the bound", false, 0, -1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.modifiersHeld = c.modifiersHeld;
+        desk.takenIn = c.takenInAfterMs == 0;
+        Delivery d(desk);
+        d.click(u"ç");
+        for (int ms = 1; ms <= 1000 && desk.log.size() < concat({kCopyC, kCtrlV}).size(); ++ms) {
+            EXPECT_EQ(desk.log, kCopyC) << "pasted at " << ms - 1 << " ms";
+            if (ms == c.releasedAfterMs)
+                desk.modifiersHeld = false;
+            if (ms == c.takenInAfterMs)
+                desk.takenIn = true;
+            desk.advance(d, 1);
+            if (desk.log.size() > kCopyC.size()) {
+                EXPECT_EQ(ms, c.pastedAfterMs);
+            }
+        }
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    }
+}
+
 TEST(Delivery, HeldHotkeyKeepsWaitingForTheReleaseWhileItRepeats) {
     FakeDesktop desk;
     desk.modifiersHeld = true;
@@ -380,6 +419,65 @@ TEST(Delivery, DeliveriesAimedAtTheWindowStillInFrontAreKept) {
         EXPECT_TRUE(d.idle());
         EXPECT_EQ(desk.pastedInto, c.pastedInto);
     }
+}
+
+// Typed directly, the same road leads to keystrokes of the text and the clipboard is never
+// touched: not by a copy, not by waiting for a target's fetch.
+TEST(Delivery, TypedDirectlyTheClipboardStaysTheUsers) {
+    struct Case {
+        const char* name;
+        WindowHandle active;
+        WindowHandle previous;
+        bool modifiersHeld;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"hotkey in another program", kEditor, 0, false, {"type \xC3\xA7"}},
+        {"click on the keypad", kKeypad, kEditor, false, {"activate 7", "type \xC3\xA7"}},
+        {"click without a known previous window", kKeypad, 0, false,
+         concat({kAltTab, {"type \xC3\xA7"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.active = c.active;
+        desk.previous = c.previous;
+        desk.clipboard = u"the user's";
+        desk.fetched = false; // nobody will ever fetch: typing must not wait for it
+        Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+        d.click(u"ç");
+        EXPECT_EQ(desk.log, c.log);
+        EXPECT_EQ(desk.clipboard, u"the user's");
+        EXPECT_THAT(desk.typedInto, ElementsAre(kEditor));
+        EXPECT_EQ(desk.traces.back(), "typed");
+        EXPECT_TRUE(d.idle());
+    }
+}
+
+TEST(Delivery, TypedDirectlyWaitsForTheHotkeysModifiersAndKeepsTheOrder) {
+    FakeDesktop desk;
+    desk.modifiersHeld = true;
+    Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+    d.click(u"ç");
+    d.click(u"Ş");
+    EXPECT_THAT(desk.log, IsEmpty());
+    desk.modifiersHeld = false;
+    desk.advance(d, 10);
+    EXPECT_THAT(desk.log, ElementsAre("type \xC3\xA7", "type \xC5\x9E"));
+    EXPECT_TRUE(d.idle());
+}
+
+// A desktop that cannot type a character says so; nothing else happens and the queue goes on.
+TEST(Delivery, TypedDirectlyWhereTheDesktopCannotTypeIsDroppedAndSaid) {
+    FakeDesktop desk;
+    desk.canType = false;
+    desk.clipboard = u"the user's";
+    Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+    d.click(u"ç");
+    EXPECT_THAT(desk.log, IsEmpty());
+    EXPECT_EQ(desk.clipboard, u"the user's");
+    EXPECT_EQ(desk.traces.back(), "dropped: this desktop cannot type these characters directly");
+    EXPECT_TRUE(d.idle());
 }
 
 } // namespace

@@ -31,14 +31,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WaylandNotice, SaysWhyWhatDoesNotWorkAndWhatToDo) {
-    const std::string notice = waylandSessionNotice("harfpad", "no virtual keyboard");
-    for (const char* part :
-         {"This is a Wayland session, and harfpad cannot type into other programs here (no "
-          "virtual keyboard).",
-          "Clicking a key or pressing a hotkey types nothing outside the keypad.",
-          "Its hotkeys reach only X11 (XWayland) windows.", "log in to an X11 session",
-          "(harfpad --print-bindings sway)."})
-        EXPECT_NE(notice.find(part), std::string::npos) << part;
+    // On XWayland the clipboard is ours without the focus; on a compositor that gives it only
+    // to the window in front, hotkeys cannot leave text there.
+    const struct {
+        bool clipboardWithoutFocus;
+        const char* hotkeys;
+    } cases[] = {
+        {true, "- A hotkey or \"harfpad --press N\" puts its text on the clipboard too: press "
+               "Ctrl+V after it."},
+        {false, "- Hotkeys and \"harfpad --press N\" cannot reach the clipboard here"},
+    };
+    for (const auto& c : cases) {
+        const std::string notice =
+            waylandSessionNotice("harfpad", "no virtual keyboard", c.clipboardWithoutFocus);
+        for (const char* part :
+             {"This is a Wayland session, and harfpad cannot type into other programs here (no "
+              "virtual keyboard).",
+              "Clicking a key puts its text on the clipboard: click into your text and press "
+              "Ctrl+V to paste it.",
+              c.hotkeys, "Its hotkeys reach only X11 (XWayland) windows.",
+              "log in to an X11 session", "GNOME with its remote desktop portal",
+              "(harfpad --print-bindings sway)."})
+            EXPECT_NE(notice.find(part), std::string::npos) << part;
+    }
 }
 
 } // namespace

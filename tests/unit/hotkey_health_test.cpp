@@ -23,25 +23,24 @@ TEST(HotkeyHealth, ReportSaysOkOrWhyNot) {
               "Super + I: ok\nSuper + Shift + I: ok\nSuper + O: ok\nSuper + Shift + O: ok\n"
               "Super + U: not available\nSuper + Shift + U: not available\n"
               "Super + S: taken by another program\nSuper + Shift + S: ok\n");
-    EXPECT_EQ(hotkeyStatusNote(hotkeys.status(10)), " (not available: taken by another program)");
-    EXPECT_EQ(hotkeyStatusNote(hotkeys.status(8)), " (not available)");
-    EXPECT_EQ(hotkeyStatusNote(hotkeys.status(0)), "");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(10)), " (not available: taken by another program)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(8)), " (not available)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(0)), "");
 }
 
 TEST(HotkeyHealth, HeldCombinationsSayHowWhereTheDesktopTells) {
     FakeHotkeySystem kwin;
-    kwin.way = "kglobalaccel";
+    kwin.way = "KWin global shortcut";
     kwin.refuse(MOD_CONTROL | MOD_SHIFT, '1', "taken by Konsole (kglobalaccel)");
     Hotkeys hotkeys(glyphdeckHotkeyTable(), kwin, kwin);
     hotkeys.registerAll();
     EXPECT_TRUE(hotkeyReport(hotkeys, "Super")
-                    .starts_with("Ctrl + 1: ok (kglobalaccel)\n"
+                    .starts_with("Ctrl + 1: ok, KWin global shortcut\n"
                                  "Ctrl + Shift + 1: taken by Konsole (kglobalaccel)\n"
-                                 "Ctrl + 2: ok (kglobalaccel)\n"))
+                                 "Ctrl + 2: ok, KWin global shortcut\n"))
         << hotkeyReport(hotkeys, "Super");
-    EXPECT_EQ(hotkeyStatusNote(hotkeys.status(0)), " (kglobalaccel)");
-    EXPECT_EQ(hotkeyStatusNote(hotkeys.status(1)),
-              " (not available: taken by Konsole (kglobalaccel))");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(0)), " (KWin global shortcut)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(1)), " (not available: taken by Konsole (kglobalaccel))");
 }
 
 TEST(CheckHotkeys, AllHeldSaysOkAndExitsZero) {

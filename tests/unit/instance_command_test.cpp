@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "hotkey_table.h"
+#include "instance_command.h"
 
 namespace gd::instance {
 namespace {
@@ -64,39 +64,47 @@ TEST(InstanceCommandTest, GlyphdeckTakesSixteenKeys) {
 }
 
 TEST(SwayBindingsTest, HarfpadsSuperLetters) {
-    EXPECT_EQ(swayBindings(harfpadHotkeyTable(), "harfpad", "/usr/bin/harfpad"),
+    EXPECT_EQ(swayBindings(harfpadHotkeyTable(), "harfpad"),
               "no_focus [app_id=\"harfpad\"]\n"
-              "bindsym Mod4+c exec /usr/bin/harfpad --press 1\n"
-              "bindsym Mod4+Shift+c exec /usr/bin/harfpad --press 2\n"
-              "bindsym Mod4+g exec /usr/bin/harfpad --press 3\n"
-              "bindsym Mod4+Shift+g exec /usr/bin/harfpad --press 4\n"
-              "bindsym Mod4+i exec /usr/bin/harfpad --press 5\n"
-              "bindsym Mod4+Shift+i exec /usr/bin/harfpad --press 6\n"
-              "bindsym Mod4+o exec /usr/bin/harfpad --press 7\n"
-              "bindsym Mod4+Shift+o exec /usr/bin/harfpad --press 8\n"
-              "bindsym Mod4+u exec /usr/bin/harfpad --press 9\n"
-              "bindsym Mod4+Shift+u exec /usr/bin/harfpad --press 10\n"
-              "bindsym Mod4+s exec /usr/bin/harfpad --press 11\n"
-              "bindsym Mod4+Shift+s exec /usr/bin/harfpad --press 12\n");
+              "bindsym Mod4+c nop harfpad --press 1\n"
+              "bindsym Mod4+Shift+c nop harfpad --press 2\n"
+              "bindsym Mod4+g nop harfpad --press 3\n"
+              "bindsym Mod4+Shift+g nop harfpad --press 4\n"
+              "bindsym Mod4+i nop harfpad --press 5\n"
+              "bindsym Mod4+Shift+i nop harfpad --press 6\n"
+              "bindsym Mod4+o nop harfpad --press 7\n"
+              "bindsym Mod4+Shift+o nop harfpad --press 8\n"
+              "bindsym Mod4+u nop harfpad --press 9\n"
+              "bindsym Mod4+Shift+u nop harfpad --press 10\n"
+              "bindsym Mod4+s nop harfpad --press 11\n"
+              "bindsym Mod4+Shift+s nop harfpad --press 12\n");
 }
 
 TEST(SwayBindingsTest, GlyphdecksCtrlDigits) {
-    const std::string lines =
-        swayBindings(glyphdeckHotkeyTable(), "glyphdeck", "/opt/gd/glyphdeck");
+    const std::string lines = swayBindings(glyphdeckHotkeyTable(), "glyphdeck");
     EXPECT_EQ(lines.substr(0, lines.find("--press 3")),
               "no_focus [app_id=\"glyphdeck\"]\n"
-              "bindsym Ctrl+1 exec /opt/gd/glyphdeck --press 1\n"
-              "bindsym Ctrl+Shift+1 exec /opt/gd/glyphdeck --press 2\n"
-              "bindsym Ctrl+2 exec /opt/gd/glyphdeck ");
-    EXPECT_NE(lines.find("bindsym Ctrl+Shift+8 exec /opt/gd/glyphdeck --press 16\n"),
-              std::string::npos);
+              "bindsym Ctrl+1 nop glyphdeck --press 1\n"
+              "bindsym Ctrl+Shift+1 nop glyphdeck --press 2\n"
+              "bindsym Ctrl+2 nop glyphdeck ");
+    EXPECT_NE(lines.find("bindsym Ctrl+Shift+8 nop glyphdeck --press 16\n"), std::string::npos);
 }
 
-TEST(SwayBindingsTest, QuotesAPathTheShellWouldSplit) {
-    const HotkeyEntry one[] = {{"Hotkey1", MOD_WIN, 'C', 1}};
-    EXPECT_EQ(swayBindings(one, "harfpad", "/home/a b/it's/harfpad"),
-              "no_focus [app_id=\"harfpad\"]\n"
-              "bindsym Mod4+c exec '/home/a b/it'\\''s/harfpad' --press 1\n");
+// What the keypad hears of sway's bindings: only its own, with a key it has.
+TEST(SwayBindingsTest, EveryPrintedBindingPressesItsKeyAndNothingElseDoes) {
+    const std::string lines = swayBindings(harfpadHotkeyTable(), "harfpad");
+    int key = 0;
+    for (std::size_t start = lines.find("nop "); start != std::string::npos;
+         start = lines.find("nop ", start + 1)) {
+        const std::string command = lines.substr(start, lines.find('\n', start) - start);
+        EXPECT_EQ(boundKey(command, "harfpad", 12), ++key) << command;
+    }
+    EXPECT_EQ(key, 12);
+    for (const char* other :
+         {"nop glyphdeck --press 1", "nop harfpad --press 13", "nop harfpad --press 0",
+          "nop harfpad --press 1x", "exec harfpad --press 1", "nop harfpad --press ",
+          "nop harfpadd --press 1"})
+        EXPECT_EQ(boundKey(other, "harfpad", 12), 0) << other;
 }
 
 } // namespace

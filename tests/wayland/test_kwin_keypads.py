@@ -112,8 +112,8 @@ class ShortcutTests(KWinKeypadTest):
         lines = result.stdout.decode().splitlines()
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertEqual(len(lines), 12)
-        self.assertEqual(lines[0], "Super + C: ok (kglobalaccel)")
-        self.assertEqual(lines[11], "Super + Shift + S: ok (kglobalaccel)")
+        self.assertEqual(lines[0], "Super + C: ok, KWin global shortcut")
+        self.assertEqual(lines[11], "Super + Shift + S: ok, KWin global shortcut")
 
     def test_shortcuts_type_exact_text_while_super_is_held(self):
         self.start_keypad()
@@ -247,8 +247,8 @@ class NegativeControlTests(KWinKeypadTest):
         lines = result.stdout.decode().splitlines()
         self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
         self.assertEqual(lines[:2], ["Super + C: taken by Other Program (kglobalaccel)",
-                                     "Super + Shift + C: ok (kglobalaccel)"])
-        self.assertTrue(all(line.endswith(": ok (kglobalaccel)") for line in lines[1:]), lines)
+                                     "Super + Shift + C: ok, KWin global shortcut"])
+        self.assertTrue(all(line.endswith(": ok, KWin global shortcut") for line in lines[1:]), lines)
 
     def desk_call(self, bus, call):
         result = subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.kglobalaccel",

@@ -23,6 +23,8 @@ START_FILE = "\n".join(["Start set"] + KEY_TEXTS) + "\n"
 class KeypadTest(unittest.TestCase):
     program = HARFPAD
     app_id = "harfpad"
+    options = []
+    keypad_env = {}
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="gd-wayland-keypad-")
@@ -43,9 +45,10 @@ class KeypadTest(unittest.TestCase):
         self.assertEqual(no_focus, f'no_focus [app_id="{self.app_id}"]')
         self.desk.swaymsg(no_focus)
         env = {"QT_QPA_PLATFORM": "wayland", "HOME": self.folder.name,
-               "XDG_CONFIG_HOME": self.folder.name}
+               "XDG_CONFIG_HOME": self.folder.name, **self.keypad_env}
         keypad = self.desk.spawn_lines(os.path.basename(self.program),
-                                       [self.program, "--verbose"], extra_env=env)
+                                       [self.program, "--verbose", *self.options],
+                                       extra_env=env)
         wait_until(lambda: self.window_of(self.app_id), what=f"{self.app_id}'s window")
         self.assertEqual(self.focused_window(), self.target.title)
         wait_until(self.target.focused, what="the target to keep the keyboard focus")
@@ -62,6 +65,13 @@ class KeypadTest(unittest.TestCase):
             return None
 
         return focused(json.loads(self.desk.swaymsg("-t", "get_tree", "-r").stdout))
+
+    def activate_focused_key(self):
+        """The user turns to the keypad and presses its focused key (the first one) with Space:
+        sway gives the keypad the focus, as a click on it does."""
+        self.desk.swaymsg(f'[app_id="{self.app_id}"] focus')
+        wait_until(lambda: self.focused_window() != self.target.title, what="the keypad's focus")
+        self.keys.tap("space")
 
     def window_of(self, app_id):
         tree = self.desk.swaymsg("-t", "get_tree", "-r").stdout.decode()
@@ -142,11 +152,88 @@ class BindingTests(KeypadTest):
             self.keys.up("Super_L")
 
 
+class ClickTests(KeypadTest):
+    """A key of the keypad used in its window takes the focus from the text field on sway; the
+    keypad gives it back through sway's IPC and pastes there, as it returns to the previous
+    window on X11."""
+
+    def test_a_key_used_in_the_keypad_types_into_the_field_that_had_the_focus(self):
+        self.start_keypad()
+        for expected in ["ç", "çç"]:
+            self.activate_focused_key()
+            self.assertEqual(self.target.wait_text(expected), expected)
+            wait_until(lambda: self.focused_window() == self.target.title,
+                       what="the field to have the focus back")
+
+
+class TypeDirectlyTests(KeypadTest):
+    """--type-directly: the keys' texts arrive as keystrokes of a keymap made for them, and the
+    user's clipboard keeps what the user copied."""
+
+    options = ["--type-directly"]
+    USERS_COPY = "the user's own copy, ü and 𝄞"
+
+    def setUp(self):
+        super().setUp()
+        # wl-copy serves the user's copy for the whole test, as a copying program would.
+        self.copier = self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground",
+                                                        self.USERS_COPY])
+        wait_until(lambda: self.clipboard() == self.USERS_COPY, what="the user's copy")
+
+    def clipboard(self):
+        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def test_burst_arrives_in_order_and_the_clipboard_is_untouched(self):
+        keypad = self.start_keypad()
+        keys = [1, 12, 11, 2] * 3
+        texts = {1: "ç", 2: "Ç", 11: "ş", 12: "Ş"}
+        for key in keys:
+            self.press(key)
+        expected = "".join(texts[k] for k in keys)
+        self.assertEqual(self.target.wait_text(expected), expected)
+        self.assertEqual(self.clipboard(), self.USERS_COPY)
+        self.assertTrue(self.copier.running(), "the user's copy was taken over")
+        self.assertFalse([line for line in keypad.lines() if "copied" in line])
+
+    def test_letters_of_the_layout_still_type_as_the_layout_after_typing(self):
+        # The layout's keymap comes back: a plain key of the user's keyboard is itself again,
+        # and a binding after typing still finds its keys.
+        self.start_keypad()
+        for line in self.sway_lines()[1:]:
+            self.desk.swaymsg(line)
+        self.keys.combination("Super_L", "c")
+        self.assertEqual(self.target.wait_text("ç"), "ç")
+        self.keys.tap("a")
+        self.keys.combination("Super_L", "Shift_L", "s")
+        self.assertEqual(self.target.wait_text("çaŞ"), "çaŞ")
+        self.assertEqual(self.clipboard(), self.USERS_COPY)
+
+
 class NegativeControlTests(KeypadTest):
     def test_without_a_running_keypad_press_delivers_nothing(self):
         result = self.run_program("--press", "1")
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"harfpad is not running", result.stderr)
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
+
+    def test_the_clipboard_path_takes_the_users_copy(self):
+        # What --type-directly avoids: a paste replaces whatever the user had copied.
+        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "the user's copy"])
+        self.start_keypad()
+        self.press(1)
+        self.assertEqual(self.target.wait_text("ç"), "ç")
+        pasted = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        self.assertNotEqual(pasted.stdout.decode(), "the user's copy")
+
+    def test_without_sways_ipc_a_key_used_in_the_keypad_types_nothing_into_the_field(self):
+        # The control for the click: a keypad that cannot reach sway's IPC keeps the focus it
+        # was given, and the field gets nothing.
+        self.keypad_env = {"SWAYSOCK": ""}
+        self.start_keypad()
+        self.activate_focused_key()
         self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
 
     def test_without_the_bindings_the_chord_delivers_nothing(self):
@@ -189,6 +276,10 @@ class GlyphdeckTests(KeypadTest):
             self.press(key)
             expected += KEY_TEXTS[key - 1]
         self.assertEqual(self.target.wait_text(expected), expected)
+
+
+class GlyphdeckTypeDirectlyTests(GlyphdeckTests):
+    options = ["--type-directly"]
 
 if __name__ == "__main__":
     unittest.main()

@@ -125,15 +125,16 @@ class UserKeyboard:
 class GtkTarget:
     """A native Wayland GTK text field; it reports every change of its text and its focus."""
 
-    def __init__(self, desktop, title):
+    def __init__(self, desktop, title, backend="wayland", focused=True):
         self.title = title
         self.process = desktop.spawn_lines(
             "gtk_entry_target",
             [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
-            extra_env={"GDK_BACKEND": "wayland", "NO_AT_BRIDGE": "1"},
+            extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
         )
         self.process.wait_for_out("^ready$")
-        self.process.wait_for_out("^focus in$")
+        if focused:
+            self.process.wait_for_out("^focus in$")
 
     def texts(self):
         """Every content the field had, in order, as text."""

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "instance_command.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -9,19 +9,6 @@
 
 namespace gd::instance {
 namespace {
-
-// A word the shell sway runs the command with takes as it stands; anything else is quoted.
-std::string shellWord(const std::string& word) {
-    const bool plain = !word.empty() &&
-                       word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                              "0123456789/._-+") == std::string::npos;
-    if (plain)
-        return word;
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string swayKeyName(VirtualKey key) {
     if (key >= 'A' && key <= 'Z')
@@ -60,9 +47,8 @@ InstanceCommand parseInstanceCommand(int argc, const char* const* argv, int keyC
     return {};
 }
 
-std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& appId,
-                         const std::string& command) {
-    std::string lines = "no_focus [app_id=\"" + appId + "\"]\n";
+std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& program) {
+    std::string lines = "no_focus [app_id=\"" + program + "\"]\n";
     for (const HotkeyEntry& entry : table) {
         const std::string key = swayKeyName(entry.key);
         if (key.empty())
@@ -76,22 +62,32 @@ std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& 
             combination += "Mod1+";
         if (entry.modifiers & MOD_SHIFT)
             combination += "Shift+";
-        lines += "bindsym " + combination + key + " exec " + shellWord(command) + " --press " +
+        lines += "bindsym " + combination + key + " nop " + program + " --press " +
                  std::to_string(entry.keyNumber) + "\n";
     }
     return lines;
 }
 
+int boundKey(std::string_view command, std::string_view program, int keyCount) {
+    const std::string prefix = "nop " + std::string(program) + " --press ";
+    if (!command.starts_with(prefix))
+        return 0;
+    command.remove_prefix(prefix.size());
+    int key = 0;
+    const auto [end, error] = std::from_chars(command.data(), command.data() + command.size(), key);
+    const bool whole = error == std::errc() && end == command.data() + command.size();
+    return whole && key >= 1 && key <= keyCount ? key : 0;
+}
+
 int runInstanceCommand(const InstanceCommand& command, const char* program,
-                       std::span<const HotkeyEntry> table, const std::string& self, std::FILE* out,
-                       std::FILE* err) {
+                       std::span<const HotkeyEntry> table, std::FILE* out, std::FILE* err) {
     using Kind = InstanceCommand::Kind;
     switch (command.kind) {
     case Kind::Invalid:
         std::fprintf(err, "%s: %s\n", program, command.message.c_str());
         return 2;
     case Kind::PrintBindings:
-        std::fputs(swayBindings(table, program, self).c_str(), out);
+        std::fputs(swayBindings(table, program).c_str(), out);
         return 0;
     case Kind::Press: {
         const ForwardResult result = forwardPress(QString::fromUtf8(program), command.key);

@@ -1,0 +1,61 @@
+#pragma once
+// What a keypad runs beside its window: the host (the X11 session, the hotkeys, the tray icon and
+// the delivery) and the running-instance service on the session bus. The first frame needs none
+// of it, and together they cost round trips to the X server, the keymap and the session bus: they
+// are made on the event loop's first pass, once the window (or glyphdeck's start-up box) is on
+// its way to the screen.
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "command_line.h"
+#include "keypad_host.h"
+#include "running_instance.h"
+#include "sway_ipc.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace gd {
+
+class GnomeDesktop;
+
+struct KeypadProgram {
+    const char* name; // "harfpad": the bus name's last part and the desktop file's name
+    QString title;    // the tray icon's tip
+    QIcon icon;
+    std::span<const HotkeyEntry> hotkeys;
+};
+
+class KeypadServices {
+  public:
+    // started runs once the hotkeys are registered and the tray icon is asked for.
+    KeypadServices(KeypadProgram program, const CommandLine& commandLine, QWidget& window,
+                   QLineEdit& staging, const KeyTextSource& keys,
+                   std::function<void(x11::KeypadHost&)> started = {});
+    ~KeypadServices();
+
+    // A key clicked in the window; none can be before the first pass.
+    void click(int number);
+
+  private:
+    void start();
+
+    KeypadProgram program_;
+    CommandLine commandLine_;
+    QWidget& window_;
+    QLineEdit& staging_;
+    const KeyTextSource& keys_;
+    std::function<void(x11::KeypadHost&)> started_;
+    std::string waylandWhyNot_;              // why the compositor cannot deliver, where it cannot
+    std::unique_ptr<wayland::SwayIpc> sway_; // on sway: its windows and our bindings
+    std::unique_ptr<GnomeDesktop> gnome_;    // on GNOME: its remote desktop and shortcuts
+    std::optional<x11::KeypadHost> host_;
+    std::unique_ptr<instance::KeypadService> service_;
+};
+
+} // namespace gd

@@ -1,0 +1,299 @@
+#include "remote_desktop.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+
+#include "restore_token.h"
+
+namespace gd::gnome {
+namespace {
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString kMutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString kMutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
+const QString kMutterSessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+
+constexpr std::uint32_t kKeyboard = 1; // device type
+constexpr std::uint32_t kPersistUntilRevoked = 2;
+constexpr int kProbeTimeoutMs = 5000; // the portal may be started on demand
+
+// A property of the portal's RemoteDesktop interface; invalid when no portal answers.
+QVariant portalProperty(QDBusConnection& bus, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get << kPortalInterface << name;
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kProbeTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().first().value<QDBusVariant>().variant();
+}
+
+QString errorText(const QDBusMessage& reply) {
+    return reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
+}
+
+} // namespace
+
+std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        whyNot = QStringLiteral("no session bus");
+        return nullptr;
+    }
+    const QVariant types = portalProperty(bus, QStringLiteral("AvailableDeviceTypes"));
+    const bool portalTypes = types.isValid() && (types.toUInt() & kKeyboard);
+    // Version 2 keeps the permission between runs. An older portal asks at every start, which
+    // mutter's own interface, where it is open to us, spares the user.
+    const bool keeps = portalTypes && portalProperty(bus, QStringLiteral("version")).toUInt() >= 2;
+    if (keeps)
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, true, false));
+    if (bus.interface()->isServiceRegistered(kMutterService))
+        return std::unique_ptr<RemoteDesktop>(
+            new RemoteDesktop(bus, Route::Mutter, false, portalTypes));
+    if (portalTypes)
+        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, false, false));
+    whyNot = types.isValid()
+                 ? QStringLiteral("the desktop's RemoteDesktop portal cannot type keys")
+                 : QStringLiteral("the desktop offers no RemoteDesktop portal to type keys");
+    return nullptr;
+}
+
+RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission,
+                             bool portalAfterMutter)
+    : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission),
+      portalAfterMutter_(portalAfterMutter) {}
+
+RemoteDesktop::~RemoteDesktop() {
+    if (state_ != State::Started)
+        return;
+    // The compositor ends the session (and its keyboard) when we leave the bus anyway; closing
+    // it says so at once.
+    const bool portal = route_ == Route::Portal;
+    bus_.call(
+        QDBusMessage::createMethodCall(portal ? kPortalService : kMutterService, session_,
+                                       portal ? QStringLiteral("org.freedesktop.portal.Session")
+                                              : kMutterSessionInterface,
+                                       portal ? QStringLiteral("Close") : QStringLiteral("Stop")),
+        QDBus::NoBlock);
+}
+
+void RemoteDesktop::start(RestoreToken& token, Hooks hooks) {
+    token_ = &token;
+    hooks_ = std::move(hooks);
+    if (route_ == Route::Portal)
+        createPortalSession();
+    else
+        startMutterSession();
+}
+
+void RemoteDesktop::key(std::uint32_t keysym, bool down) {
+    if (state_ != State::Started)
+        return;
+    QDBusMessage call;
+    if (route_ == Route::Portal) {
+        call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
+                                              QStringLiteral("NotifyKeyboardKeysym"));
+        call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap()
+             << static_cast<int>(keysym) << static_cast<uint>(down ? 1 : 0);
+    } else {
+        call = QDBusMessage::createMethodCall(kMutterService, session_, kMutterSessionInterface,
+                                              QStringLiteral("NotifyKeyboardKeysym"));
+        call << static_cast<uint>(keysym) << down;
+    }
+    // Messages on one connection arrive in the order sent; no reply is awaited.
+    bus_.send(call);
+}
+
+// mutter: CreateSession, Start; no question is asked.
+void RemoteDesktop::startMutterSession() {
+    const QDBusMessage reply = bus_.call(QDBusMessage::createMethodCall(
+        kMutterService, kMutterPath, QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+        QStringLiteral("CreateSession")));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        mutterRefused(QStringLiteral("mutter refused a remote desktop session (") +
+                      errorText(reply) + QLatin1Char(')'));
+        return;
+    }
+    session_ = reply.arguments().first().value<QDBusObjectPath>().path();
+    watchSessionClosed(kMutterService, kMutterSessionInterface);
+    const QDBusMessage started = bus_.call(QDBusMessage::createMethodCall(
+        kMutterService, session_, kMutterSessionInterface, QStringLiteral("Start")));
+    if (started.type() != QDBusMessage::ReplyMessage) {
+        mutterRefused(QStringLiteral("mutter did not start the remote desktop session (") +
+                      errorText(started) + QLatin1Char(')'));
+        return;
+    }
+    becomeStarted();
+}
+
+void RemoteDesktop::mutterRefused(const QString& why) {
+    if (!portalAfterMutter_) {
+        fail(why);
+        return;
+    }
+    // Mutter's interface may be kept for the portal alone; the portal then asks the user.
+    trace(QStringLiteral("remote desktop: ") + why + QStringLiteral("; through the portal"));
+    if (!session_.isEmpty())
+        bus_.disconnect(kMutterService, session_, kMutterSessionInterface, QStringLiteral("Closed"),
+                        this, SLOT(sessionClosed()));
+    route_ = Route::Portal;
+    portalAfterMutter_ = false;
+    session_.clear();
+    createPortalSession();
+}
+
+// The portal: CreateSession, SelectDevices (keyboard, kept until revoked, with the token of
+// the last run), Start; each answers through a Request object's Response signal.
+void RemoteDesktop::createPortalSession() {
+    state_ = State::CreatingSession;
+    portalRequest(QStringLiteral("CreateSession"), {},
+                  {{QStringLiteral("session_handle_token"), QStringLiteral("glyphdeck")}});
+}
+
+void RemoteDesktop::selectPortalDevices() {
+    state_ = State::SelectingDevices;
+    QVariantMap options{
+        {QStringLiteral("types"), QVariant::fromValue<uint>(kKeyboard)},
+        {QStringLiteral("persist_mode"), QVariant::fromValue<uint>(kPersistUntilRevoked)}};
+    const QString kept = token_->read();
+    if (!kept.isEmpty())
+        options.insert(QStringLiteral("restore_token"), kept);
+    trace(kept.isEmpty() ? QStringLiteral("remote desktop: asking the user")
+                         : QStringLiteral("remote desktop: restoring the last permission"));
+    portalRequest(QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(session_))},
+                  options);
+}
+
+void RemoteDesktop::startPortalSession() {
+    state_ = State::Starting;
+    portalRequest(QStringLiteral("Start"),
+                  {QVariant::fromValue(QDBusObjectPath(session_)), QString()}, {});
+}
+
+void RemoteDesktop::portalRequest(const QString& method, const QVariantList& arguments,
+                                  QVariantMap options) {
+    // The request's path follows from our name and the token, so its answer is listened for
+    // before the call is made and cannot be missed.
+    const QString handle = QStringLiteral("glyphdeck%1").arg(++requests_);
+    QString sender = bus_.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString path =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, handle);
+    if (!requestPath_.isEmpty())
+        listenForResponse(requestPath_, false);
+    requestPath_ = path;
+    listenForResponse(requestPath_, true);
+    options.insert(QStringLiteral("handle_token"), handle);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, method);
+    for (const QVariant& argument : arguments)
+        call << argument;
+    call << options;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, method](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (finished->isError())
+                    fail(QStringLiteral("the RemoteDesktop portal refused %1 (%2)")
+                             .arg(method, errorText(finished->reply())));
+            });
+}
+
+void RemoteDesktop::listenForResponse(const QString& path, bool listen) {
+    const QString interface = QStringLiteral("org.freedesktop.portal.Request");
+    const QString name = QStringLiteral("Response");
+    const char* slot = SLOT(portalResponse(uint, QVariantMap));
+    if (listen)
+        bus_.connect(kPortalService, path, interface, name, this, slot);
+    else
+        bus_.disconnect(kPortalService, path, interface, name, this, slot);
+}
+
+void RemoteDesktop::portalResponse(uint response, const QVariantMap& results) {
+    if (response != 0) {
+        fail(response == 1 ? QStringLiteral("the permission to type was not given")
+                           : QStringLiteral("the RemoteDesktop portal gave up"));
+        return;
+    }
+    switch (state_) {
+    case State::CreatingSession:
+        session_ = results.value(QStringLiteral("session_handle")).toString();
+        if (session_.isEmpty()) {
+            // Some portals give the handle as an object path.
+            session_ =
+                results.value(QStringLiteral("session_handle")).value<QDBusObjectPath>().path();
+        }
+        watchSessionClosed(kPortalService, QStringLiteral("org.freedesktop.portal.Session"));
+        // Its question comes from GNOME, not from us: the user is told first why it is asked.
+        if (hooks_.explain && (!keepsPermission_ || token_->read().isEmpty())) {
+            state_ = State::Explaining;
+            hooks_.explain([this] {
+                if (state_ == State::Explaining)
+                    selectPortalDevices();
+            });
+        } else {
+            selectPortalDevices();
+        }
+        break;
+    case State::SelectingDevices:
+        startPortalSession();
+        break;
+    case State::Starting:
+        if (!(results.value(QStringLiteral("devices")).toUInt() & kKeyboard)) {
+            fail(QStringLiteral("the permission to type was not given"));
+            return;
+        }
+        // A new token each time: the one given is valid for the next run only.
+        if (const QString next = results.value(QStringLiteral("restore_token")).toString();
+            !next.isEmpty() && !token_->write(next))
+            trace(QStringLiteral("remote desktop: the permission could not be kept in ") +
+                  token_->path());
+        becomeStarted();
+        break;
+    default:
+        break;
+    }
+}
+
+void RemoteDesktop::watchSessionClosed(const QString& service, const QString& interface) {
+    bus_.connect(service, session_, interface, QStringLiteral("Closed"), this,
+                 SLOT(sessionClosed()));
+}
+
+void RemoteDesktop::sessionClosed() {
+    fail(QStringLiteral("the desktop closed the remote desktop session"));
+}
+
+void RemoteDesktop::becomeStarted() {
+    state_ = State::Started;
+    trace(QStringLiteral("remote desktop: started (%1)")
+              .arg(route_ == Route::Portal ? QStringLiteral("portal") : QStringLiteral("mutter")));
+    if (hooks_.started)
+        hooks_.started();
+}
+
+void RemoteDesktop::fail(const QString& why) {
+    if (state_ == State::Over)
+        return;
+    // A kept token that the portal refused is no use: the next run asks again.
+    if (keepsPermission_ && state_ != State::Started && token_)
+        token_->forget();
+    state_ = State::Over;
+    trace(QStringLiteral("remote desktop: ") + why);
+    if (hooks_.failed)
+        hooks_.failed(why);
+}
+
+void RemoteDesktop::trace(const QString& line) const {
+    if (hooks_.trace)
+        hooks_.trace(line);
+}
+
+} // namespace gd::gnome

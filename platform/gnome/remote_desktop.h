@@ -1,0 +1,93 @@
+#pragma once
+// Keys typed through GNOME's remote desktop: the RemoteDesktop portal
+// (org.freedesktop.portal.RemoteDesktop, which asks the user once and hands out a restore token
+// for the next runs), or mutter's own org.gnome.Mutter.RemoteDesktop, which the portal wraps,
+// where no portal answers on the session bus. One session is kept for the program's life: the
+// compositor's virtual keyboard lives with it, and the seat loses the first key of a new one.
+//
+//   auto desktop = RemoteDesktop::find(whyNot);   // which of the two the session bus offers
+//   desktop->start(token, hooks);                 // asynchronous; hooks.started() once typing
+//   desktop->key(XKB_KEY_Control_L, true);        // keysyms of the current layout
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace gd::gnome {
+
+class RestoreToken;
+
+class RemoteDesktop final : public QObject {
+    Q_OBJECT
+
+  public:
+    enum class Route { Portal, Mutter };
+    struct Hooks {
+        // The portal is about to ask the user: tell them why, then call go.
+        std::function<void(std::function<void()> go)> explain;
+        std::function<void()> started;
+        std::function<void(const QString& why)> failed; // refused, closed or broken
+        std::function<void(const QString&)> trace;
+    };
+
+    // Null, with the reason in whyNot, when the session bus offers neither a RemoteDesktop
+    // portal with a keyboard nor mutter's interface. A portal that keeps the permission
+    // (version 2) comes first, then mutter's interface, then a portal that asks at every start.
+    static std::unique_ptr<RemoteDesktop> find(QString& whyNot);
+    ~RemoteDesktop() override;
+
+    Route route() const { return route_; }
+    // The portal's answer is kept for the next runs (a restore token).
+    bool keepsPermission() const { return keepsPermission_; }
+    void start(RestoreToken& token, Hooks hooks);
+    bool started() const { return state_ == State::Started; }
+
+    // Sent in call order; nothing before started().
+    void key(std::uint32_t keysym, bool down);
+
+  private slots:
+    void portalResponse(uint response, const QVariantMap& results);
+    void sessionClosed();
+
+  private:
+    enum class State {
+        Idle,
+        CreatingSession,
+        Explaining,
+        SelectingDevices,
+        Starting,
+        Started,
+        Over
+    };
+
+    // portalAfterMutter: a portal that keeps no permission, tried where mutter refuses us.
+    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission, bool portalAfterMutter);
+    void createPortalSession();
+    void selectPortalDevices();
+    void startPortalSession();
+    void startMutterSession();
+    // Makes the next portal request, its answer listened for.
+    void portalRequest(const QString& method, const QVariantList& arguments, QVariantMap options);
+    void listenForResponse(const QString& path, bool listen);
+    void watchSessionClosed(const QString& service, const QString& interface);
+    void becomeStarted();
+    void fail(const QString& why);
+    void mutterRefused(const QString& why);
+    void trace(const QString& line) const;
+
+    QDBusConnection bus_;
+    Route route_;
+    bool keepsPermission_; // a restore token is asked for and kept
+    bool portalAfterMutter_;
+    State state_ = State::Idle;
+    Hooks hooks_;
+    RestoreToken* token_ = nullptr;
+    QString session_;     // the session's object path
+    QString requestPath_; // the portal request being answered
+    int requests_ = 0;
+};
+
+} // namespace gd::gnome

@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""A RemoteDesktop portal (org.freedesktop.portal.RemoteDesktop, version 2) for headless mutter,
+where the real portal's consent dialog has nobody to answer it: every request is granted at once,
+keys are forwarded to mutter's own RemoteDesktop interface, as xdg-desktop-portal-gnome does.
+The first argument, if any, is the version it claims (2 by default; 1 keeps no permission); the
+second, if any, the address of the bus where mutter is, when it is not the portal's own.
+A SelectDevices without a restore token it handed out stands for the user being asked: each is
+printed as "consent N" on stdout; "token T" for each token handed out; "ready" once on the bus.
+"""
+
+import itertools
+import sys
+
+import dbus
+import dbus.bus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+PORTAL = "org.freedesktop.portal.Desktop"
+PATH = "/org/freedesktop/portal/desktop"
+INTERFACE = "org.freedesktop.portal.RemoteDesktop"
+MUTTER = "org.gnome.Mutter.RemoteDesktop"
+
+
+def report(line):
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+class Request(dbus.service.Object):
+    def __init__(self, bus, path):
+        super().__init__(bus, path)
+
+    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
+
+class Session(dbus.service.Object):
+    def __init__(self, bus, path, mutter_session):
+        super().__init__(bus, path)
+        self.mutter = mutter_session
+
+    @dbus.service.method("org.freedesktop.portal.Session", in_signature="", out_signature="")
+    def Close(self):
+        self.mutter.Stop()
+
+    @dbus.service.signal("org.freedesktop.portal.Session", signature="a{sv}")
+    def Closed(self, details):
+        pass
+
+
+class Portal(dbus.service.Object):
+    def __init__(self, bus, version, mutter_bus):
+        super().__init__(bus, PATH)
+        self.version = version
+        self.mutter_bus = mutter_bus
+        self.bus = bus
+        self.sessions = {}
+        self.tokens = set()
+        self.consents = 0
+        self.counter = itertools.count(1)
+
+    def respond(self, sender, options, results):
+        name = sender[1:].replace(".", "_")
+        path = f"/org/freedesktop/portal/desktop/request/{name}/{options['handle_token']}"
+        request = Request(self.bus, path)
+        GLib.idle_add(lambda: request.Response(dbus.UInt32(0), results) and False)
+        return dbus.ObjectPath(path)
+
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss",
+                         out_signature="v")
+    def Get(self, interface, name):
+        if interface == INTERFACE and name == "AvailableDeviceTypes":
+            return dbus.UInt32(1 | 2)
+        if interface == INTERFACE and name == "version":
+            return dbus.UInt32(self.version)
+        raise dbus.exceptions.DBusException("no such property",
+                                            name="org.freedesktop.DBus.Error.InvalidArgs")
+
+    @dbus.service.method(INTERFACE, in_signature="a{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def CreateSession(self, options, sender=None):
+        mutter = self.mutter_bus.get_object(MUTTER, "/org/gnome/Mutter/RemoteDesktop")
+        mutter_path = dbus.Interface(mutter, MUTTER).CreateSession()
+        mutter_session = dbus.Interface(self.mutter_bus.get_object(MUTTER, mutter_path),
+                                        MUTTER + ".Session")
+        path = f"/org/freedesktop/portal/desktop/session/{next(self.counter)}"
+        self.sessions[path] = Session(self.bus, path, mutter_session)
+        return self.respond(sender, options, {"session_handle": path})
+
+    @dbus.service.method(INTERFACE, in_signature="oa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def SelectDevices(self, session, options, sender=None):
+        if self.version < 2 or str(options.get("restore_token", "")) not in self.tokens:
+            self.consents += 1
+            report(f"consent {self.consents}")
+        report(f"persist_mode {int(options.get('persist_mode', 0))}")
+        return self.respond(sender, options, {})
+
+    @dbus.service.method(INTERFACE, in_signature="osa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def Start(self, session, parent, options, sender=None):
+        self.sessions[str(session)].mutter.Start()
+        results = {"devices": dbus.UInt32(1)}
+        if self.version >= 2:
+            token = f"token-{next(self.counter)}"
+            self.tokens.add(token)
+            report(f"token {token}")
+            results["restore_token"] = token
+        return self.respond(sender, options, results)
+
+    @dbus.service.method(INTERFACE, in_signature="oa{sv}iu", out_signature="")
+    def NotifyKeyboardKeysym(self, session, options, keysym, state):
+        self.sessions[str(session)].mutter.NotifyKeyboardKeysym(dbus.UInt32(keysym), bool(state))
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    mutter_bus = dbus.bus.BusConnection(sys.argv[2]) if len(sys.argv) > 2 else bus
+    portal = Portal(bus, int(sys.argv[1]) if len(sys.argv) > 1 else 2, mutter_bus)
+    name = dbus.service.BusName(PORTAL, bus)
+    report("ready")
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, lambda: loop.quit())
+    loop = GLib.MainLoop()
+    loop.run()
+    del name, portal
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,162 @@
+"""A throw-away headless GNOME compositor for end-to-end tests: mutter 43 with a virtual
+monitor and XWayland, run as an unprivileged user with a private 0700 XDG_RUNTIME_DIR and a
+session bus of its own, where its RemoteDesktop interface lives.
+
+    with MutterDesktop() as desk:
+        keys = desk.start_user_keyboard()   # the seat's keyboard (a RemoteDesktop session)
+        ...                                 # the keypad, then the target, which takes the focus
+        target = desk.start_target()        # a native Wayland GTK 3 field
+        assert target.wait_text("ç") == "ç"
+
+desk.env reaches the compositor (WAYLAND_DISPLAY), XWayland (DISPLAY, XAUTHORITY) and the bus.
+Every process started is recorded and exactly those are stopped; every step polls under a
+timeout. Needs mutter, xwayland and Debian's python3 with GTK 3 and dbus.
+"""
+
+import glob
+import os
+import pwd
+import re
+import shutil
+import subprocess
+import tempfile
+
+from wayland_desktop import (GTK_PYTHON, HERE, UNPRIVILEGED_USER, GtkTarget, LineProcess,
+                             UserKeyboard)
+from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
+from session_bus import session_bus_config  # noqa: E402
+
+
+class MutterKeyboard(UserKeyboard):
+    """The user's keyboard: mutter's own RemoteDesktop, one session for the whole test."""
+
+    def __init__(self, desktop):
+        self.process = desktop.spawn_lines(
+            "mutter_keyboard", [GTK_PYTHON, os.path.join(HERE, "mutter_keyboard.py")], stdin=True)
+        self.process.wait_for_out("^ready$")
+
+
+class MutterDesktop:
+    def __init__(self, size="1280x800", xwayland=True):
+        self.size = size
+        self.xwayland = xwayland
+        self.processes = []
+        self.tmp = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        for tool in ("mutter", "Xwayland", "dbus-daemon"):
+            if not shutil.which(tool):
+                raise DesktopError(f"{tool} is not installed (scripts/setup.sh)")
+        self.tmp = tempfile.mkdtemp(prefix="gd-mutter-")
+        os.chmod(self.tmp, 0o755)
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        drop = []
+        if os.geteuid() == 0:
+            user = pwd.getpwnam(UNPRIVILEGED_USER)
+            os.chown(runtime, user.pw_uid, user.pw_gid)
+            drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                    "--clear-groups", "--"]
+        self.bus_address = self.start_bus("session-bus")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.tmp,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+        }
+        # Settings in memory: no dconf service on this bus.
+        compositor_env = dict(self.env, GSETTINGS_BACKEND="memory")
+        self.mutter = Process("mutter", drop + ["mutter", "--headless", "--wayland",
+                                                "--virtual-monitor", self.size] +
+                              ([] if self.xwayland else ["--no-x11"]), compositor_env)
+        self.processes.append(self.mutter)
+
+        def announced(pattern):
+            def found():
+                if not self.mutter.running():
+                    raise DesktopError(f"mutter exited: {self.mutter.lines()[-5:]}")
+                for line in self.mutter.lines():
+                    match = re.search(pattern, line)
+                    if match:
+                        return match.group(1)
+                return None
+            return found
+
+        display = wait_until(announced(r"Using Wayland display name '([^']+)'"),
+                             what="mutter's Wayland display")
+        self.env["WAYLAND_DISPLAY"] = display
+        wait_until(lambda: os.path.exists(os.path.join(runtime, display)),
+                   what="mutter's Wayland socket")
+        wait_until(lambda: self.bus_has("org.gnome.Mutter.RemoteDesktop"),
+                   what="mutter's RemoteDesktop on the session bus")
+        if not self.xwayland:
+            return
+        self.env["DISPLAY"] = wait_until(announced(r"Using public X11 display (:\d+)"),
+                                         what="mutter's XWayland display")
+        auth = wait_until(lambda: glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*")),
+                          what="XWayland's authority file")
+        self.env["XAUTHORITY"] = auth[0]
+        wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True,
+                                          timeout=STEP_TIMEOUT).returncode == 0,
+                   what="XWayland to answer")
+
+    def start_bus(self, name):
+        """A session bus that the compositor's user reaches too; gives its address."""
+        socket = os.path.join(self.tmp, name)
+        config = os.path.join(self.tmp, name + ".conf")
+        with open(config, "w") as f:
+            f.write(session_bus_config(f"unix:path={socket}", other_users=True))
+        self.processes.append(Process(name, ["dbus-daemon", f"--config-file={config}",
+                                             "--nofork", "--nopidfile"], os.environ))
+        wait_until(lambda: os.path.exists(socket), what=f"the bus {name}")
+        os.chmod(socket, 0o777)
+        return f"unix:path={socket}"
+
+    def bus_has(self, name, address=None):
+        result = subprocess.run(
+            ["dbus-send", "--print-reply", f"--bus={address or self.bus_address}",
+             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+            capture_output=True, timeout=STEP_TIMEOUT)
+        return b"boolean true" in result.stdout
+
+    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        process = LineProcess(name, argv, env, stdin=stdin)
+        self.processes.append(process)
+        return process
+
+    def start_user_keyboard(self):
+        return MutterKeyboard(self)
+
+    def start_target(self, title="Target", backend="wayland", focused=True):
+        return GtkTarget(self, title, backend, focused)
+
+    def x11(self, *argv, check=True):
+        """Runs an X11 tool on XWayland; its stdout."""
+        result = subprocess.run(list(argv), env=self.env, capture_output=True,
+                                timeout=STEP_TIMEOUT)
+        if check and result.returncode != 0:
+            raise DesktopError(f"{argv}: {result.stderr!r}")
+        return result.stdout.decode("utf-8", "replace")
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.stop()
+        self.processes = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None

@@ -1,0 +1,352 @@
+"""Both keypads on headless GNOME (mutter 43, which offers neither a virtual keyboard nor
+data-control): the keypad runs on XWayland, owns the X11 clipboard, and types Ctrl+V through
+GNOME's remote desktop into a native Wayland GTK field, through --press N. Mutter's own
+RemoteDesktop interface serves where no portal answers; a stand-in portal, which grants at once
+and forwards to mutter, shows that the portal's permission is asked once and its restore token
+kept. Without any remote desktop the user is told to paste, and nothing is typed."""
+
+import os
+import shlex
+import stat
+import subprocess
+import tempfile
+import time
+import unittest
+
+from mutter_desktop import MutterDesktop
+from wayland_desktop import GTK_PYTHON, HERE, STEP_TIMEOUT, DesktopError, bin_path, wait_until
+
+HARFPAD = bin_path("harfpad")
+GLYPHDECK = bin_path("glyphdeck")
+QUIET = 1.5  # seconds in which something that must not happen is given to happen
+
+# glyphdeck's start-up file: key 16 lies beyond U+FFFF.
+KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
+START_FILE = "\n".join(["Start set"] + KEY_TEXTS) + "\n"
+HARFPAD_TEXTS = {1: "ç", 2: "Ç", 3: "ğ", 4: "Ğ", 5: "ı", 6: "İ", 7: "ö", 8: "Ö", 9: "ü",
+                 10: "Ü", 11: "ş", 12: "Ş"}
+
+
+class GnomeTest(unittest.TestCase):
+    program = HARFPAD
+    xwayland = True
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="gd-gnome-keypad-")
+        self.addCleanup(self.folder.cleanup)
+        self.config = os.path.join(self.folder.name, "config")
+        self.desk = MutterDesktop(xwayland=self.xwayland)
+        self.desk.__enter__()
+        self.addCleanup(self.desk.__exit__, None, None, None)
+        self.keys = self.desk.start_user_keyboard()
+
+    def program_env(self, **more):
+        # No QT_QPA_PLATFORM: the keypad picks XWayland itself. Settings in a key file that the
+        # test reads.
+        return dict({"HOME": self.folder.name, "XDG_CONFIG_HOME": self.config,
+                     "GSETTINGS_BACKEND": "keyfile"}, **more)
+
+    def skip_shortcut_offer(self, program):
+        os.makedirs(os.path.join(self.config, program), exist_ok=True)
+        open(os.path.join(self.config, program, "gnome-shortcuts-offered"), "w").close()
+
+    def start_keypad(self, program=None, offer=False, **env):
+        program = program or self.program
+        name = os.path.basename(program)
+        if not offer:
+            self.skip_shortcut_offer(name)
+        keypad = self.desk.spawn_lines(name, [program, "--verbose"],
+                                       extra_env=self.program_env(**env))
+        if not offer:
+            keypad.wait_for_line(r"instance: serving")
+        return keypad
+
+    def run_program(self, *args, program=None, **env):
+        return subprocess.run([program or self.program, *args],
+                              env=dict(self.desk.env, **self.program_env(**env)),
+                              capture_output=True, timeout=STEP_TIMEOUT)
+
+    def answer_box(self, keypad, title, done):
+        """Presses Return (the default answer) in the box titled title on XWayland, as the
+        user would after reading it, until keypad prints done."""
+        wait_until(lambda: self.desk.x11("xdotool", "search", "--name", title,
+                                         check=False).split(), what=f"the box {title}")
+        for _ in range(3):
+            self.keys.tap("Return")
+            try:
+                return keypad.wait_for_line(done, timeout=3)
+            except DesktopError:
+                pass
+        return keypad.wait_for_line(done)
+
+    def start_target(self, backend="wayland"):
+        """The field the user types into, started after the keypad: mutter keeps the focus on
+        the keypad that took it first, so the user switches to the field with Alt+Tab."""
+        target = self.desk.start_target(backend=backend, focused=False)
+        self.focus(target)
+        return target
+
+    def focus(self, target):
+        """Switches to target with Alt+Tab, as the user would, unless it has the focus."""
+        for _ in range(3):
+            try:
+                return wait_until(target.focused, timeout=2, what="the field to take the focus")
+            except DesktopError:
+                self.keys.down("Alt_L")
+                self.keys.tap("Tab")
+                self.keys.up("Alt_L")
+        return wait_until(target.focused, what="the field to take the focus")
+
+    def press(self, key, program=None):
+        result = self.run_program("--press", str(key), program=program)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class PressTests(GnomeTest):
+    def test_harfpad_types_exact_text_in_order_through_mutter(self):
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        self.assertFalse(any("told the user" in line for line in keypad.lines()))
+        # The keypad is an X11 window on XWayland, not a Wayland one.
+        self.assertIn("harfpad", self.desk.x11("xdotool", "search", "--name", "harfpad",
+                                               "getwindowname", "%@"))
+        target = self.start_target()
+        self.press(1)
+        self.assertEqual(target.wait_text("ç"), "ç")
+        self.press(12)
+        self.assertEqual(target.wait_text("çŞ"), "çŞ")
+        # A burst, each key forwarded as fast as the command line goes.
+        burst = [2, 11, 1, 12, 3, 4, 5, 6, 7, 8, 9, 10]
+        for key in burst:
+            self.press(key)
+        expected = "çŞ" + "".join(HARFPAD_TEXTS[k] for k in burst)
+        self.assertEqual(target.wait_text(expected), expected)
+        time.sleep(QUIET)
+        self.assertEqual(target.text(), expected)
+
+    def test_glyphdeck_types_a_character_beyond_the_basic_plane(self):
+        # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
+        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
+            f.write(START_FILE)
+        self.skip_shortcut_offer("glyphdeck")
+        cwd = os.getcwd()
+        os.chdir(self.folder.name)
+        try:
+            keypad = self.desk.spawn_lines("glyphdeck", [GLYPHDECK, "--verbose"],
+                                           extra_env=self.program_env())
+        finally:
+            os.chdir(cwd)
+        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
+        # The remote desktop may start while the box is still up, before a Return reached it:
+        # the keypad is ready once the box has gone.
+        def box_up():
+            return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
+                                 r"^default\.txt$", check=False).split()
+
+        for _ in range(3):
+            try:
+                wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
+                break
+            except DesktopError:
+                self.keys.tap("Return")
+        wait_until(lambda: not box_up(), what="the default.txt box to close")
+        target = self.start_target()
+        for key in (16, 10, 1):
+            self.press(key, program=GLYPHDECK)
+        self.assertEqual(target.wait_text("𝄞Şç"), "𝄞Şç")
+        self.assertEqual(target.text().encode("utf-8"), "𝄞Şç".encode("utf-8"))
+
+    def test_held_modifier_waits_for_its_release_in_an_xwayland_field(self):
+        """The user still holds Super (the hotkey's modifier) when the key comes: Ctrl+V waits
+        until it is let go, and the text arrives exact. XWayland sees the keys of its own
+        windows only, so the field is an X11 GTK one."""
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        target = self.start_target(backend="x11")
+        self.keys.down("Super_L")
+        start = len(keypad.lines())
+        self.press(1)
+        keypad.wait_for_line(r"click key 1", start)
+        time.sleep(0.4)
+        held_text = target.text()
+        self.keys.up("Super_L")
+        self.assertEqual(held_text, "")
+        self.assertEqual(target.wait_text("ç"), "ç")
+
+
+class PortalTests(GnomeTest):
+    """The portal is preferred where it answers; its question is explained first, asked once,
+    and its restore token kept for the next run, readable by the user alone."""
+
+    def start_portal(self, version=2, bus=None):
+        """The stand-in portal; on bus (an address) where given, with mutter on the desktop's."""
+        argv = [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)]
+        if bus:
+            argv.append(self.desk.bus_address)
+        portal = self.desk.spawn_lines("fake_portal", argv,
+                                       extra_env={"DBUS_SESSION_BUS_ADDRESS": bus} if bus else {})
+        portal.wait_for_out("^ready$")
+        return portal
+
+    def token_file(self):
+        return os.path.join(self.config, "harfpad", "remote-desktop-token")
+
+    def test_consent_asked_once_and_token_kept(self):
+        portal = self.start_portal()
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: explained before GNOME asks")
+        self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(portal\)")
+        self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
+                         ["consent 1"])
+        self.assertIn("persist_mode 2", portal.out_lines())
+        token = [l.split()[1] for l in portal.out_lines() if l.startswith("token")][-1]
+        with open(self.token_file()) as f:
+            self.assertEqual(f.read().strip(), token)
+        self.assertEqual(stat.S_IMODE(os.stat(self.token_file()).st_mode), 0o600)
+        target = self.start_target()
+        self.press(11)
+        self.assertEqual(target.wait_text("ş"), "ş")
+
+        # The next run: no box, no question, the same typing.
+        keypad.stop()
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: restoring the last permission")
+        keypad.wait_for_line(r"remote desktop: started \(portal\)")
+        self.assertFalse(any("explained" in line for line in keypad.lines()))
+        self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
+                         ["consent 1"])
+        with open(self.token_file()) as f:
+            self.assertNotEqual(f.read().strip(), token)  # each token is good for one run
+        self.focus(target)
+        self.press(12)
+        self.assertEqual(target.wait_text("şŞ"), "şŞ")
+
+
+    def test_a_portal_that_keeps_no_permission_gives_way_to_mutters_interface(self):
+        """Debian 12's portal is version 1: it would ask at every start, mutter's own interface
+        asks nothing."""
+        portal = self.start_portal(version=1)
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        self.assertFalse(any("explained" in line for line in keypad.lines()))
+        self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")], [])
+        target = self.start_target()
+        self.press(5)
+        self.assertEqual(target.wait_text("ı"), "ı")
+
+
+    def test_a_portal_that_keeps_no_permission_alone_asks_at_every_start(self):
+        """Where mutter's interface is not ours to use, such a portal asks at each start, and
+        the keypad explains it each time; no token is kept."""
+        bus = self.desk.start_bus("portal-only-bus")
+        portal = self.start_portal(version=1, bus=bus)
+        target = None
+        for run, text in ((1, "ö"), (2, "öÖ")):
+            keypad = self.start_keypad(DBUS_SESSION_BUS_ADDRESS=bus)
+            keypad.wait_for_line(r"remote desktop: explained before GNOME asks")
+            self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(portal\)")
+            self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
+                             [f"consent {n}" for n in range(1, run + 1)])
+            self.assertFalse(os.path.exists(self.token_file()))
+            if target:
+                self.focus(target)
+            else:
+                target = self.start_target()
+            result = self.run_program("--press", str(6 + run), DBUS_SESSION_BUS_ADDRESS=bus)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(target.wait_text(text), text)
+            keypad.stop()
+
+
+class ShortcutTests(GnomeTest):
+    def keyfile(self):
+        return os.path.join(self.config, "glib-2.0", "settings", "keyfile")
+
+    def test_offer_creates_gnome_shortcuts_that_type(self):
+        keypad = self.start_keypad(offer=True)
+        self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(mutter\)")
+        wait_until(lambda: os.path.exists(self.keyfile()), what="the settings key file")
+        result = self.run_program("--check-hotkeys")
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(lines[0], "Typing: Ctrl+V through mutter's RemoteDesktop interface")
+        # Written, but headless mutter runs no settings daemon to run them.
+        self.assertEqual(len(lines), 13)
+        for line in lines[1:]:
+            self.assertTrue(line.endswith("a GNOME keyboard shortcut is set, but GNOME's "
+                                          "settings daemon, which runs it, is not running"), line)
+        self.assertEqual(result.returncode, 1)
+        # What GNOME would run for Super+Shift+S, run as it would.
+        command = self.shortcut_command("<Super><Shift>s")
+        self.assertEqual(shlex.split(command)[1:], ["--press", "12"])
+        target = self.start_target()
+        subprocess.run(shlex.split(command), env=dict(self.desk.env, **self.program_env()),
+                       check=True, timeout=STEP_TIMEOUT)
+        self.assertEqual(target.wait_text("Ş"), "Ş")
+
+    def shortcut_command(self, binding):
+        """The command of the custom shortcut with binding, read through gsettings."""
+        env = dict(self.desk.env, **self.program_env())
+        schema = "org.gnome.settings-daemon.plugins.media-keys"
+        paths = subprocess.run(["gsettings", "get", schema, "custom-keybindings"], env=env,
+                               capture_output=True, check=True, timeout=STEP_TIMEOUT)
+        for path in eval(paths.stdout.decode().replace("@as ", "")):  # a GVariant string list
+            def get(key):
+                out = subprocess.run(["gsettings", "get", f"{schema}.custom-keybinding:{path}",
+                                      key], env=env, capture_output=True, check=True,
+                                     timeout=STEP_TIMEOUT)
+                return eval(out.stdout.decode())
+            if get("binding") == binding:
+                return get("command")
+        self.fail(f"no shortcut for {binding}")
+
+
+class NegativeControlTests(GnomeTest):
+    def test_without_a_remote_desktop_the_user_is_told_and_nothing_is_typed(self):
+        """The keypad on a session bus where neither a portal nor mutter answers: it says so
+        once, leaves the text on the clipboard, and the field gets nothing."""
+        lonely_bus = self.desk.start_bus("lonely-bus")
+        keypad = self.start_keypad(DBUS_SESSION_BUS_ADDRESS=lonely_bus)
+        keypad.wait_for_line(r"told the user to paste with Ctrl\+V: the desktop offers no "
+                             r"RemoteDesktop portal")
+        target = self.start_target()
+        result = self.run_program("--press", "1", DBUS_SESSION_BUS_ADDRESS=lonely_bus)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        keypad.wait_for_line(r"click key 1")
+        time.sleep(QUIET)
+        self.assertEqual(target.text(), "")
+        self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard"), "ç")
+        self.assertEqual(sum("told the user" in line for line in keypad.lines()), 1)
+        check = self.run_program("--check-hotkeys", DBUS_SESSION_BUS_ADDRESS=lonely_bus)
+        self.assertTrue(check.stdout.decode().startswith(
+            "Typing: this desktop takes no keys from programs; a key's text goes on the "
+            "clipboard, press Ctrl+V to paste it"), check.stdout)
+        self.assertEqual(check.returncode, 1)
+
+
+
+class WithoutXWaylandTests(GnomeTest):
+    """mutter without XWayland and a keypad on Wayland itself: nothing can type, and the
+    compositor gives the clipboard only to the window in front."""
+
+    xwayland = False
+
+    def test_the_check_says_to_paste_and_a_press_types_nothing(self):
+        check = self.run_program("--check-hotkeys")
+        lines = check.stdout.decode().splitlines()
+        self.assertEqual(lines[:2], [
+            "Typing: this desktop takes no keys from programs; a key's text goes on the "
+            "clipboard, press Ctrl+V to paste it (no XWayland)",
+            "Wayland session: these hotkeys reach X11 (XWayland) windows only; bind them in the "
+            "compositor instead (--print-bindings)"])
+        self.assertEqual(check.returncode, 1)
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"wayland: the compositor offers no virtual keyboard")
+        target = self.start_target()
+        self.press(1)
+        keypad.wait_for_line(r"click key 1")
+        time.sleep(QUIET)
+        self.assertEqual(target.text(), "")
+
+
+if __name__ == "__main__":
+    unittest.main()
