@@ -15,7 +15,9 @@
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
+#include "quit_on_termination.h"
 #include "running_instance.h"
+#include "wayland_delivery_choice.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ int main(int argc, char* argv[]) {
         if (auto status =
                 checkGnomeHotkeys(argc, argv, "glyphdeck", glyphdeck::hotkeyTable(), stdout))
             return *status;
+        if (auto status = checkWaylandHotkeys("glyphdeck", glyphdeck::hotkeyTable(), stdout))
+            return *status;
         return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
     }
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
@@ -47,6 +51,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     chooseQtPlatform();
     QApplication app(argc, argv);
+    x11::quitOnTermination();
     QApplication::setStyle(new x11::PngStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));

@@ -123,7 +123,8 @@ void GnomeDesktop::addTo(x11::KeypadHostOptions& options) {
             return std::make_unique<gnome::RemoteDesktopKeys>(*remote_, std::move(trace));
         };
     }
-    options.registrar = [this]() -> std::unique_ptr<HotkeyRegistrar> {
+    // GNOME's custom shortcuts run --press: nothing to hear here.
+    options.registrar = [this](std::function<void(HotkeyId)>) -> std::unique_ptr<HotkeyRegistrar> {
         return std::make_unique<gnome::ShortcutRegistrar>(
             gnome::GnomeShortcuts::open(), owner(program_), table_, settingsDaemonRuns());
     };

@@ -8,7 +8,9 @@
 #include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"
+#include "quit_on_termination.h"
 #include "running_instance.h"
+#include "wayland_delivery_choice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
@@ -19,6 +21,8 @@ int main(int argc, char* argv[]) {
         if (auto status =
                 gd::checkGnomeHotkeys(argc, argv, "harfpad", gd::harfpad::hotkeyTable(), stdout))
             return *status;
+        if (auto status = gd::checkWaylandHotkeys("harfpad", gd::harfpad::hotkeyTable(), stdout))
+            return *status;
         return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
     }
     if (auto status =
@@ -26,6 +30,7 @@ int main(int argc, char* argv[]) {
         return *status;
     gd::chooseQtPlatform();
     QApplication app(argc, argv);
+    gd::x11::quitOnTermination();
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
     // The application title is the tray icon's tip; the window keeps its own caption.

@@ -40,6 +40,7 @@ void KeypadServices::start() {
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
     x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
                                    waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())};
+    options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {
         gnome_->offerShortcuts(program_.title);

@@ -3,7 +3,13 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <cstdlib>
+
+#include "desktop_names.h"
+#include "hotkey_health.h"
 #include "keypad_delivery_ports.h"
+#include "kglobalaccel_registrar.h"
+#include "seat_layout.h"
 
 namespace gd {
 
@@ -23,6 +29,56 @@ x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& why
         }
         return ports;
     };
+}
+
+} // namespace gd
+
+namespace gd {
+namespace {
+
+// A layout to write the combinations in, and kglobalaccel: both or neither.
+std::unique_ptr<wayland::KGlobalAccelRegistrar>
+openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pressed& pressed) {
+    QString friendlyName = QString::fromUtf8(program);
+    friendlyName[0] = friendlyName[0].toUpper();
+    const wayland::KGlobalAccelRegistrar::Component component{QString::fromUtf8(program),
+                                                              friendlyName};
+    if (!wayland::KGlobalAccelRegistrar::available())
+        return nullptr;
+    auto layout = wayland::SeatLayout::open();
+    if (!layout)
+        return nullptr;
+    auto keyOf = [layout](HotkeyModifiers modifiers, VirtualKey key) {
+        return layout->shortcutKey(modifiers, key);
+    };
+    return pressed ? wayland::KGlobalAccelRegistrar::open(component, keyOf, pressed)
+                   : wayland::KGlobalAccelRegistrar::openForCheck(component, keyOf);
+}
+
+} // namespace
+
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program) {
+    return [program](std::function<void(HotkeyId)> pressed) -> std::unique_ptr<HotkeyRegistrar> {
+        return openKGlobalAccel(program, pressed);
+    };
+}
+
+std::optional<int> checkWaylandHotkeys(const char* program, std::span<const HotkeyEntry> table,
+                                       std::FILE* out) {
+    if (!std::getenv("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    int argc = 1;
+    char name[] = "check";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv); // for the session bus
+    auto registrar = openKGlobalAccel(program, {});
+    if (!registrar)
+        return std::nullopt;
+    CountingIdSource ids;
+    const HotkeyCheck check = checkHotkeys(table, ids, *registrar, winKeyName(Desktop::Wayland));
+    std::fputs(check.report.c_str(), out);
+    std::fflush(out);
+    return check.exitStatus;
 }
 
 } // namespace gd

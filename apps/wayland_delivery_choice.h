@@ -2,6 +2,9 @@
 // Both keypads on Linux: where the compositor offers a virtual keyboard and data-control,
 // deliveries go through them; otherwise the host keeps X11 (or the clipboard alone), and
 // whyNot says why the compositor could not take them.
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "keypad_host.h"
@@ -17,5 +20,15 @@ class WindowFocus;
 // windows: what the compositor tells of other programs' windows, where it tells anything.
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot,
                                                wayland::WindowFocus* windows = nullptr);
+
+// Where KWin's kglobalaccel answers on the session bus, the hotkeys are its global shortcuts
+// (in the component named after the program); elsewhere none are offered this way.
+// System Settings shows the component as the program's name, capitalised.
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program);
+
+// --check-hotkeys through kglobalaccel where it answers: the report and the exit status; none
+// where it does not (the X11 check then speaks).
+std::optional<int> checkWaylandHotkeys(const char* program, std::span<const HotkeyEntry> table,
+                                       std::FILE* out);
 
 } // namespace gd

@@ -22,6 +22,9 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
   # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
   libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0 qt6-wayland
+  # KWin: its fake-input protocol's XML, and headless kwin_wayland with kbuildsycoca5 (which
+  # makes KWin see the .desktop entries that let a program use fake input)
+  plasma-wayland-protocols kwin-wayland libkf5service-bin
   # GNOME: custom shortcuts through GSettings (GIO, the media-keys schemas), and the tests on
   # headless mutter with XWayland, typing through its RemoteDesktop interface (python3-dbus)
   libglib2.0-dev gnome-settings-daemon-common xwayland python3-dbus

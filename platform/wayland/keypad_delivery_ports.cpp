@@ -5,11 +5,28 @@
 
 #include "data_control_clipboard.h"
 #include "event_pump.h"
+#include "fake_input_keyboard.h"
+#include "modifier_probe.h"
 #include "utf.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
+namespace {
+
+// KWin shows itself by its own interfaces; it offers fake input only to programs listed for it.
+std::string noKeyboardReason(const Connection& connection) {
+    const bool kdeInterfaces =
+        std::any_of(connection.globals().begin(), connection.globals().end(),
+                    [](const Global& g) { return g.interface.starts_with("org_kde_"); });
+    if (kdeInterfaces)
+        return "KWin does not let this program type (org_kde_kwin_fake_input): its .desktop "
+               "entry must name it at this path with "
+               "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (then run kbuildsycoca5)";
+    return "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+}
+
+} // namespace
 
 std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std::string& whyNot) {
     std::unique_ptr<KeypadDeliveryPorts> self(new KeypadDeliveryPorts(std::move(hooks)));
@@ -23,11 +40,17 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         whyNot = "the compositor offers no seat";
         return nullptr;
     }
-    self->keyboard_ = VirtualKeyboard::create(connection);
+    if (connection.virtualKeyboards()) {
+        auto keyboard = VirtualKeyboard::create(connection);
+        self->virtualKeyboard_ = keyboard.get();
+        self->keyboard_ = std::move(keyboard);
+    } else if (connection.fakeInput()) {
+        self->keyboard_ = FakeInputKeyboard::create(connection);
+    }
     if (!self->keyboard_) {
-        whyNot = connection.virtualKeyboards()
-                     ? "no keymap could be made for the virtual keyboard"
-                     : "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+        whyNot = connection.virtualKeyboards() ? "no keymap could be made for the virtual keyboard"
+                 : connection.fakeInput()      ? "KWin's fake input gives no keyboard"
+                                               : noKeyboardReason(connection);
         return nullptr;
     }
     self->injector_ = std::make_unique<VirtualKeyInjector>(*self->keyboard_);
@@ -35,6 +58,11 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         if (raw->hooks_.poke)
             raw->hooks_.poke();
     };
+    if (self->keyboard_->sharesUserModifiers()) {
+        self->probe_ = ModifierProbe::open(*self->keyboard_, poke, self->hooks_.trace);
+        if (!self->probe_)
+            self->trace("wayland: no modifier check; a paste may meet held modifier keys");
+    }
     self->clipboard_ = DataControlClipboard::create(connection, poke);
     if (!self->clipboard_) {
         whyNot = "the compositor offers no clipboard without focus (zwlr_data_control_v1)";
@@ -65,6 +93,10 @@ void KeypadDeliveryPorts::copyStaging() {
     clipboard_->setText(toUtf8(selected_));
 }
 
+bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
+    return probe_ && probe_->held();
+}
+
 WindowHandle KeypadDeliveryPorts::previousWindow() const {
     return hooks_.windows ? hooks_.windows->previous() : 0;
 }
@@ -83,7 +115,8 @@ bool KeypadDeliveryPorts::clipboardFetched() const {
 }
 
 bool KeypadDeliveryPorts::typeText(const std::u16string& text) {
-    return keyboard_->type(toUtf32(text));
+    // KWin's fake input types keys of the user's layout only: no keymap of our own to type in.
+    return virtualKeyboard_ && virtualKeyboard_->type(toUtf32(text));
 }
 
 std::int64_t KeypadDeliveryPorts::nowMs() const {

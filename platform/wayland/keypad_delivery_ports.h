@@ -1,15 +1,16 @@
 #pragma once
-// The delivery's view of a keypad on a compositor that offers a virtual keyboard and
-// data-control (wlroots compositors such as sway), opened once for the program's life: our own
-// connection and its event pump, the persistent virtual keyboard, the data-control clipboard.
-// The staging text is ours, the clipboard is data-control's, Ctrl+V goes through the virtual
-// keyboard. Chosen by what the compositor offers, whatever Qt itself runs on (a keypad on
-// XWayland types into native Wayland windows this way too).
+// The delivery's view of a keypad on a compositor that offers data-control and a keyboard of
+// our own (a virtual keyboard on wlroots compositors such as sway, fake input on KWin), opened
+// once for the program's life: our own connection and its event pump, the persistent keyboard,
+// the data-control clipboard. The staging text is ours, the clipboard is data-control's, Ctrl+V
+// goes through our keyboard. Chosen by what the compositor offers, whatever Qt itself runs on
+// (a keypad on XWayland types into native Wayland windows this way too).
 //
 // Held modifiers: no Wayland client can see the keys the user holds unless one of its own
 // surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
 // the seat sends every keyboard's own modifier state with its keys, so the user's held Shift,
-// Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made.
+// Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made. KWin keeps one
+// state for all keyboards: there KWin is asked through a modifier probe (modifier_probe.h).
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ namespace gd::wayland {
 class Connection;
 class DataControlClipboard;
 class EventPump;
+class KeyDevice;
+class ModifierProbe;
 class VirtualKeyboard;
 
 class KeypadDeliveryPorts final : public DeliveryPorts {
@@ -37,7 +40,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a
-    // virtual keyboard or data-control.
+    // keyboard of ours (virtual keyboard or fake input) or data-control.
     static std::unique_ptr<KeypadDeliveryPorts> open(Hooks hooks, std::string& whyNot);
     ~KeypadDeliveryPorts() override;
 
@@ -45,7 +48,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     void selectAllStaging() override { selected_ = staging_; }
     void copyStaging() override;
     bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
-    bool hotkeyModifiersHeld() const override { return false; }
+    bool hotkeyModifiersHeld() const override;
     // Without the compositor's help a Wayland client can neither name nor activate another
     // program's window.
     WindowHandle previousWindow() const override;
@@ -64,8 +67,10 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
 
     Hooks hooks_;
     std::unique_ptr<Connection> connection_;
-    std::unique_ptr<VirtualKeyboard> keyboard_;
+    std::unique_ptr<KeyDevice> keyboard_;
+    VirtualKeyboard* virtualKeyboard_ = nullptr; // keyboard_ where it types text directly
     std::unique_ptr<VirtualKeyInjector> injector_;
+    std::unique_ptr<ModifierProbe> probe_; // where our keys share the user's modifiers
     std::unique_ptr<DataControlClipboard> clipboard_;
     std::unique_ptr<EventPump> pump_;
     QTimer wake_;

@@ -2,7 +2,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "virtual_keyboard.h"
+#include "key_device.h"
 
 namespace gd::wayland {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "key_device.h"
+
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -17,7 +19,7 @@ namespace gd::wayland {
 
 class Connection;
 
-class VirtualKeyboard {
+class VirtualKeyboard final : public KeyDevice {
   public:
     // Null when the compositor offers no virtual keyboard, or has no seat, or no keymap can be
     // made (the layout comes from XKB_DEFAULT_LAYOUT and friends, "us" without them).
@@ -26,10 +28,11 @@ class VirtualKeyboard {
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
-    // The keycode (evdev + 8) that gives keysym on the keymap's first level, 0 where none does.
-    std::uint32_t keycodeFor(std::uint32_t keysym) const;
+    std::uint32_t keycodeFor(std::uint32_t keysym) const override;
     // One key event, and the modifier state it leads to. Sent on the next flush.
-    void key(std::uint32_t keycode, bool down);
+    void key(std::uint32_t keycode, bool down) override;
+    // wlroots sends each keyboard's keys with that keyboard's own modifiers.
+    bool sharesUserModifiers() const override { return false; }
     bool anyHeld() const { return !held_.empty(); }
     // Types the characters as they are, whatever the layout: each distinct one gets a key of a
     // keymap made for this text, and the layout's keymap comes back after the last key. False,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <wayland-client.h>
 
+#include "fake-input-client.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
@@ -35,6 +36,8 @@ Connection::Connection(wl_display* display) : display_(display) {
 Connection::~Connection() {
     if (dataControl_)
         zwlr_data_control_manager_v1_destroy(dataControl_);
+    if (fakeInput_)
+        org_kde_kwin_fake_input_destroy(fakeInput_);
     if (virtualKeyboards_)
         zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
     if (seat_)
@@ -59,6 +62,11 @@ void Connection::onGlobal(void* data, wl_registry* registry, std::uint32_t name,
                std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
         self.dataControl_ = static_cast<zwlr_data_control_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+    } else if (!self.fakeInput_ && version >= 4 &&
+               std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
+        // Version 4 brings the keyboard.
+        self.fakeInput_ = static_cast<org_kde_kwin_fake_input*>(
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
     }
 }
 
@@ -70,6 +78,14 @@ void Connection::onGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
 bool Connection::offers(std::string_view interface) const {
     return std::any_of(globals_.begin(), globals_.end(),
                        [&](const Global& g) { return g.interface == interface; });
+}
+
+void* Connection::bindOwn(const wl_interface& interface, std::uint32_t version) {
+    for (const Global& g : globals_) {
+        if (g.interface == interface.name)
+            return wl_registry_bind(registry_, g.name, &interface, std::min(version, g.version));
+    }
+    return nullptr;
 }
 
 int Connection::fd() const {

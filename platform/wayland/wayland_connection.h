@@ -9,10 +9,12 @@
 #include <vector>
 
 struct wl_display;
+struct wl_interface;
 struct wl_registry;
 struct wl_seat;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
+struct org_kde_kwin_fake_input;
 
 namespace gd::wayland {
 
@@ -32,11 +34,16 @@ class Connection {
 
     const std::vector<Global>& globals() const { return globals_; }
     bool offers(std::string_view interface) const;
+    // A proxy of its own for the first global of interface's kind (to listen to its events from
+    // the start), at most at version; null where none is offered.
+    void* bindOwn(const wl_interface& interface, std::uint32_t version);
 
     // The first seat and the managers, null where the compositor does not offer them.
     wl_seat* seat() const { return seat_; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
     zwlr_data_control_manager_v1* dataControl() const { return dataControl_; }
+    // KWin's fake input: offered only to programs its .desktop entry lists it for.
+    org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; }
 
     int fd() const;
     // Sends what is queued; false once the connection is broken.
@@ -58,6 +65,7 @@ class Connection {
     wl_seat* seat_ = nullptr;
     zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
     zwlr_data_control_manager_v1* dataControl_ = nullptr;
+    org_kde_kwin_fake_input* fakeInput_ = nullptr;
 };
 
 } // namespace gd::wayland

@@ -38,8 +38,11 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
         if (!ownPorts)
             ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
-    if (options.registrar)
-        registrar_ = options.registrar();
+    // The desktop's own shortcuts reach every window; X11 grabs on XWayland would not.
+    if (options.registrar) {
+        if (auto own = options.registrar([this](HotkeyId id) { session_->hotkey(id); }))
+            registrar_ = std::move(own);
+    }
     HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
     session_ =
         std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},

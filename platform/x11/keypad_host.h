@@ -39,6 +39,11 @@ using DeliveryPortsFactory = std::function<std::unique_ptr<DeliveryPorts>(
 using OutsideKeysFactory =
     std::function<std::unique_ptr<OutsideKeys>(std::function<void(std::string_view)> trace)>;
 
+// Global hotkeys of a desktop's own making (GNOME's custom shortcuts, KWin's kglobalaccel): given
+// what to call when one is pressed, null where that desktop offers none.
+using HotkeyRegistrarFactory =
+    std::function<std::unique_ptr<HotkeyRegistrar>(std::function<void(HotkeyId)> pressed)>;
+
 struct KeypadHostOptions {
     QString applicationTitle; // the tray icon's tip
     QIcon trayIcon;
@@ -48,8 +53,8 @@ struct KeypadHostOptions {
     DeliveryPortsFactory deliveryPorts = {};
     // On X (XWayland): typing in XTest's place where it reaches X11 windows only.
     OutsideKeysFactory outsideKeys = {};
-    // Holds the hotkeys in place of X11 grabs (a desktop's own shortcuts), where given.
-    std::function<std::unique_ptr<HotkeyRegistrar>()> registrar = {};
+    // Holds the hotkeys in place of X11 grabs (a desktop's own shortcuts), where it gives one.
+    HotkeyRegistrarFactory registrar = {};
 };
 
 class KeypadHost final : public QObject, private QAbstractNativeEventFilter {

@@ -34,7 +34,7 @@ class FakeHotkeySystem : public HotkeyIdSource, public HotkeyRegistrar {
             if (const auto refusal = refusals.find(combination); refusal != refusals.end())
                 return {false, refusal->second};
         held.insert(id);
-        return {true, {}};
+        return {true, {}, way};
     }
     void unregisterHotkey(HotkeyId id) override {
         calls.push_back("unregister " + std::to_string(id));
@@ -54,6 +54,7 @@ class FakeHotkeySystem : public HotkeyIdSource, public HotkeyRegistrar {
     std::vector<std::string> calls;
     int liveAtoms = 0;
     bool atomTableFull = false;
+    std::string way; // how the desktop says it holds a combination, where it says it
 
   private:
     static std::pair<HotkeyModifiers, VirtualKey> anyModifiers(VirtualKey key) {

@@ -119,7 +119,9 @@ class ContentsTests(unittest.TestCase):
                 parser.read(entry, encoding="utf-8")
                 section = parser["Desktop Entry"]
                 self.assertEqual(section["Name"], program.capitalize())
-                self.assertEqual(section["Exec"], program)
+                # KWin gives its fake input only to a program named at its installed path.
+                self.assertEqual(section["Exec"], f"/usr/bin/{program}")
+                self.assertEqual(section["X-KDE-Wayland-Interfaces"], "org_kde_kwin_fake_input")
                 for key in ("Name[tr]", "Comment[tr]"):
                     self.assertTrue(section.get(key), f"{entry}: {key}")
 

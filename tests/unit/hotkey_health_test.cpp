@@ -28,6 +28,21 @@ TEST(HotkeyHealth, ReportSaysOkOrWhyNot) {
     EXPECT_EQ(hotkeyNote(hotkeys.status(0)), "");
 }
 
+TEST(HotkeyHealth, HeldCombinationsSayHowWhereTheDesktopTells) {
+    FakeHotkeySystem kwin;
+    kwin.way = "KWin global shortcut";
+    kwin.refuse(MOD_CONTROL | MOD_SHIFT, '1', "taken by Konsole (kglobalaccel)");
+    Hotkeys hotkeys(glyphdeckHotkeyTable(), kwin, kwin);
+    hotkeys.registerAll();
+    EXPECT_TRUE(hotkeyReport(hotkeys, "Super")
+                    .starts_with("Ctrl + 1: ok, KWin global shortcut\n"
+                                 "Ctrl + Shift + 1: taken by Konsole (kglobalaccel)\n"
+                                 "Ctrl + 2: ok, KWin global shortcut\n"))
+        << hotkeyReport(hotkeys, "Super");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(0)), " (KWin global shortcut)");
+    EXPECT_EQ(hotkeyNote(hotkeys.status(1)), " (not available: taken by Konsole (kglobalaccel))");
+}
+
 TEST(CheckHotkeys, AllHeldSaysOkAndExitsZero) {
     FakeHotkeySystem desktop;
     const HotkeyCheck check = checkHotkeys(harfpadHotkeyTable(), desktop, desktop, "Super");

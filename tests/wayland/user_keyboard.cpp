@@ -1,5 +1,7 @@
 // The user's hands for Wayland end-to-end tests: a keyboard of its own that stays for the whole
-// test (a seat has no keyboard until one exists, and a short-lived one loses its first key).
+// test (a seat has no keyboard until one exists, and a short-lived one loses its first key): a
+// virtual keyboard where the compositor offers one, else KWin's fake input (which KWin gives only
+// to a program its .desktop entry lists).
 // Reads commands from stdin, one a line, and answers each on stdout once the compositor has
 // handled it:
 //   down NAME | up NAME | tap NAME     NAME is an xkb keysym name: Shift_L, Super_L, c, 1
@@ -8,6 +10,7 @@
 #include <string>
 #include <xkbcommon/xkbcommon.h>
 
+#include "fake_input_keyboard.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
 
@@ -18,9 +21,13 @@ int main() {
         std::cerr << "user_keyboard: no Wayland compositor\n";
         return 1;
     }
-    auto keyboard = VirtualKeyboard::create(*connection);
+    std::unique_ptr<KeyDevice> keyboard;
+    if (connection->virtualKeyboards())
+        keyboard = VirtualKeyboard::create(*connection);
+    else
+        keyboard = FakeInputKeyboard::create(*connection);
     if (!keyboard) {
-        std::cerr << "user_keyboard: the compositor offers no virtual keyboard\n";
+        std::cerr << "user_keyboard: the compositor offers no virtual keyboard or fake input\n";
         return 1;
     }
     std::cout << "ready" << std::endl;

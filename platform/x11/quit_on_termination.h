@@ -1,0 +1,10 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the event loop instead of the process at once, so that the
+// keypad lets go of what outlives it: KWin keeps a program's global shortcuts (and eats their
+// keys) until the program gives them back, where X11 frees grabs with the connection.
+namespace gd::x11 {
+
+// Call once, after the application object exists.
+void quitOnTermination();
+
+} // namespace gd::x11

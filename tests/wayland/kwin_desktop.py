@@ -1,0 +1,198 @@
+"""A throw-away headless KWin desktop for end-to-end tests: kwin_wayland --virtual with its own
+session bus (where KWin's kglobalaccel answers), run as an unprivileged user with a private 0700
+XDG_RUNTIME_DIR.
+
+    with KWinDesktop(listed=["harfpad", "user_keyboard"]) as desk:
+        keys = desk.start_user_keyboard()   # the seat's keyboard: fake input, for the whole test
+        keypad = desk.spawn_lines("harfpad", [desk.program("harfpad"), "--verbose"])
+        target = desk.start_target()        # a native GTK text field, focused
+        ...
+
+KWin offers its fake input only to a program that a .desktop entry names at its exact path, and
+it reads that path from /proc/PID/exe: every program here runs as the compositor's user, from
+copies in the desktop's own folder (which that user can read wherever the build lies). The
+programs in `listed` get entries; the others run unlisted. A copy of kwin_wayland runs, since
+the installed one carries a file capability that a container may refuse.
+
+Every process started is recorded and exactly those are stopped; every step waits by polling
+under a timeout.
+"""
+
+import os
+import pwd
+import re
+import shutil
+import subprocess
+import tempfile
+
+from wayland_desktop import (STEP_TIMEOUT, UNPRIVILEGED_USER, DesktopError, GtkTarget,
+                             LineProcess, Process, UserKeyboard, bin_path, wait_until)
+from session_bus import session_bus_config
+
+PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
+
+
+class KWinDesktop:
+    def __init__(self, listed=PROGRAMS, size=(1280, 800)):
+        self.listed = listed
+        self.size = size
+        self.processes = []
+        self.tmp = None
+        self.env = None
+        self._scripts = 0
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def program(self, name):
+        """The path of the desktop's own copy of a built program."""
+        return os.path.join(self.tmp, "bin", name)
+
+    def start(self):
+        kwin = shutil.which("kwin_wayland")
+        for tool in (kwin, shutil.which("kbuildsycoca5"), shutil.which("dbus-daemon")):
+            if not tool:
+                raise DesktopError("kwin_wayland, kbuildsycoca5 or dbus-daemon is missing "
+                                   "(scripts/setup.sh)")
+        self.tmp = tempfile.mkdtemp(prefix="gd-kwin-")
+        os.chmod(self.tmp, 0o755)
+        user = pwd.getpwnam(UNPRIVILEGED_USER) if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
+        self.drop = []
+        if os.geteuid() == 0:
+            self.drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                         "--clear-groups", "--"]
+        runtime = os.path.join(self.tmp, "runtime")
+        home = os.path.join(self.tmp, "home")
+        os.mkdir(runtime, 0o700)
+        os.mkdir(home, 0o755)
+        binaries = os.path.join(self.tmp, "bin")
+        os.mkdir(binaries, 0o755)
+        for name in PROGRAMS:
+            shutil.copy(bin_path(name), os.path.join(binaries, name))
+        shutil.copy(kwin, os.path.join(binaries, "kwin_wayland"))  # without its capability
+        for name in os.listdir(binaries):
+            os.chmod(os.path.join(binaries, name), 0o755)
+        applications = os.path.join(home, ".local", "share", "applications")
+        os.makedirs(applications)
+        for name in self.listed:
+            with open(os.path.join(applications, f"gd-test-{name}.desktop"), "w") as f:
+                f.write("[Desktop Entry]\nType=Application\n"
+                        f"Name={name}\nExec={self.program(name)}\nNoDisplay=true\n"
+                        "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        for folder, _, files in os.walk(self.tmp):
+            os.chown(folder, user.pw_uid, user.pw_gid)
+            for name in files:
+                os.chown(os.path.join(folder, name), user.pw_uid, user.pw_gid)
+
+        bus_socket = os.path.join(self.tmp, "session-bus")
+        bus_config = os.path.join(self.tmp, "session-bus.conf")
+        with open(bus_config, "w") as f:
+            f.write(session_bus_config(f"unix:path={bus_socket}", other_users=True))
+        self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
+                                                      "--nofork", "--nopidfile"], os.environ))
+        wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
+        os.chmod(bus_socket, 0o777)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus_socket}",
+        }
+        # KWin finds the entries through the service cache.
+        subprocess.run(self.drop + ["kbuildsycoca5"], env=self.env, capture_output=True,
+                       timeout=STEP_TIMEOUT * 2, check=True)
+        self.kwin = Process("kwin_wayland", self.drop + [
+            self.program("kwin_wayland"), "--virtual", "--no-lockscreen", "--socket", "wayland-gd",
+            "--width", str(self.size[0]), "--height", str(self.size[1])],
+            dict(self.env, KWIN_COMPOSE="Q"))
+        self.processes.append(self.kwin)
+
+        def ready():
+            if not self.kwin.running():
+                raise DesktopError(f"kwin_wayland exited: {self.kwin.lines()[-5:]}")
+            return os.path.exists(os.path.join(runtime, "wayland-gd")) and self.bus_has(
+                "org.kde.kglobalaccel")
+
+        wait_until(ready, what="KWin's socket and kglobalaccel")
+        self.env["WAYLAND_DISPLAY"] = "wayland-gd"
+
+    def bus_has(self, name):
+        result = subprocess.run(
+            ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
+             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
+             f"string:{name}"], capture_output=True, timeout=STEP_TIMEOUT)
+        return b"boolean true" in result.stdout
+
+    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
+        """Runs argv as the compositor's user; a built program runs from the desktop's copy."""
+        if argv and os.path.basename(argv[0]) in PROGRAMS:
+            argv = [self.program(os.path.basename(argv[0]))] + list(argv[1:])
+        env = dict(self.env, **(extra_env or {}))
+        process = LineProcess(name, self.drop + argv, env, stdin=stdin)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, timeout=STEP_TIMEOUT):
+        """Runs a built program's copy to its end as the compositor's user."""
+        argv = [self.program(argv[0])] + list(argv[1:])
+        return subprocess.run(self.drop + argv, env=self.env, capture_output=True,
+                              timeout=timeout)
+
+    def start_user_keyboard(self):
+        return UserKeyboard(self)
+
+    def start_target(self, title="Target"):
+        return GtkTarget(self, title)
+
+    def script(self, body):
+        """Runs a KWin script; gives back the lines it printed with print()."""
+        self._scripts += 1
+        name = f"gd{self._scripts}"
+        marker = f"GD{self._scripts}:"
+        path = os.path.join(self.tmp, f"{name}.js")
+        with open(path, "w") as f:
+            f.write(body.replace("print(", f"print('{marker}' + "))
+        os.chmod(path, 0o644)
+        start = len(self.kwin.lines())
+        bus = f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}"
+        for call in (["/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{path}",
+                      f"string:{name}"], ["/Scripting", "org.kde.kwin.Scripting.start"]):
+            subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.KWin", *call],
+                           capture_output=True, timeout=STEP_TIMEOUT, check=True)
+        self.kwin.wait_for_line(re.escape(marker) + "end", start)
+        subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+                        "org.kde.kwin.Scripting.unloadScript", f"string:{name}"],
+                       capture_output=True, timeout=STEP_TIMEOUT)
+        return [line.split(marker, 1)[1] for line in self.kwin.lines()[start:]
+                if marker in line and not line.endswith(marker + "end")]
+
+    def windows(self):
+        """(resource class, caption, active) of every window."""
+        lines = self.script(
+            "workspace.clientList().forEach(function (c) {"
+            " print(c.resourceClass + '\\t' + c.caption + '\\t' + (c === workspace.activeClient));"
+            " }); print('end');")
+        return [tuple(line.split("\t")) for line in lines]
+
+    def activate(self, caption):
+        """Gives the window of that caption the focus."""
+        self.script(
+            "workspace.clientList().forEach(function (c) {"
+            f" if (c.caption === {caption!r}) workspace.activeClient = c; }}); print('end');")
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.stop()
+        self.processes = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None

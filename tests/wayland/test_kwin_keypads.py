@@ -1,0 +1,261 @@
+"""Both keypads on headless KWin (Plasma 5.27), typing into a native GTK text field: Ctrl+V
+through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
+shortcuts pressed on the user's keyboard, --press N, a modifier the user still holds, and what
+happens where KWin does not let the keypad type or cannot say which modifiers are held."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+from kwin_desktop import KWinDesktop
+from wayland_desktop import STEP_TIMEOUT, wait_until
+
+QUIET = 1.5  # seconds in which something that must not happen is given to happen
+# How long a person holds a modifier past the hotkey in these tests: within the keypads' bound
+# of one second on waiting for it, after which they paste regardless.
+HOLD = 0.5
+
+HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş", "Ş"]
+# glyphdeck's start-up file: key 16 lies beyond U+FFFF.
+GLYPHDECK_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
+START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
+
+
+class KWinKeypadTest(unittest.TestCase):
+    program = "harfpad"
+    listed = ("glyphdeck", "harfpad", "user_keyboard")
+
+    def setUp(self):
+        self.desk = KWinDesktop(listed=self.listed)
+        self.desk.__enter__()
+        self.addCleanup(self.desk.__exit__, None, None, None)
+        self.keys = self.desk.start_user_keyboard()
+
+    def start_keypad(self, program=None, target=True):
+        """The keypad, then the field, which KWin gives the focus as the newest window."""
+        program = program or self.program
+        config = tempfile.mkdtemp(dir=self.desk.tmp)
+        os.chmod(config, 0o777)
+        if program == "glyphdeck":
+            os.mkdir(os.path.join(config, "glyphdeck"))
+            with open(os.path.join(config, "glyphdeck", "default.txt"), "w") as f:
+                f.write(START_FILE)
+        keypad = self.desk.spawn_lines(
+            program, [program, "--verbose"],
+            extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config})
+        keypad.wait_for_line("tray icon")  # after every hotkey's registration
+        if program == "glyphdeck":
+            self.close_start_box()
+        if target:
+            self.target = self.desk.start_target()
+        return keypad
+
+    def close_start_box(self):
+        # glyphdeck shows its default.txt in a box first: answered the way a person would.
+        def box(window):
+            return window[1].endswith("/default.txt")
+
+        wait_until(lambda: any(box(w) and w[2] == "true" for w in self.desk.windows()),
+                   what="the default.txt box")
+        self.keys.tap("Return")
+        wait_until(lambda: not any(box(w) for w in self.desk.windows()),
+                   what="the default.txt box to close")
+
+    def press(self, number, program=None):
+        result = self.desk.run([program or self.program, "--press", str(number)])
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class PressTests(KWinKeypadTest):
+    def test_press_types_exact_text_and_bursts_in_order(self):
+        keypad = self.start_keypad()
+        self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+        expected = ""
+        for key in (1, 12, 2):  # ç Ş Ç
+            with self.subTest(key=key):
+                self.press(key)
+                expected += HARFPAD_TEXTS[key - 1]
+                self.assertEqual(self.target.wait_text(expected), expected)
+        keys = [1, 12, 11, 2, 6, 5] * 2
+        for key in keys:
+            self.press(key)
+        expected += "".join(HARFPAD_TEXTS[k - 1] for k in keys)
+        self.assertEqual(self.target.wait_text(expected), expected)
+        self.assertTrue(self.target.focused())
+
+    def test_glyphdeck_types_a_four_byte_character(self):
+        self.start_keypad("glyphdeck")
+        expected = ""
+        for key in (16, 1, 10, 16):
+            self.press(key, "glyphdeck")
+            expected += GLYPHDECK_TEXTS[key - 1]
+        self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_paste_waits_until_the_user_lets_go_of_shift(self):
+        keypad = self.start_keypad()
+        self.keys.down("Shift_L")
+        try:
+            self.press(1)
+            # Sent now, Ctrl+V would be Ctrl+Shift+V, which the field takes for nothing.
+            self.assertEqual(self.target.wait_text("ç", timeout=HOLD), "")
+        finally:
+            self.keys.up("Shift_L")
+        self.assertEqual(self.target.wait_text("ç"), "ç", keypad.lines())
+        self.assertGreater(keypad.count_lines("modifiers held"), 0)
+
+
+class ShortcutTests(KWinKeypadTest):
+    def test_check_hotkeys_says_each_is_held_through_kglobalaccel(self):
+        self.start_keypad()
+        result = self.desk.run(["harfpad", "--check-hotkeys"])
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(len(lines), 12)
+        self.assertEqual(lines[0], "Super + C: ok, KWin global shortcut")
+        self.assertEqual(lines[11], "Super + Shift + S: ok, KWin global shortcut")
+
+    def test_shortcuts_type_exact_text_while_super_is_held(self):
+        self.start_keypad()
+        expected = ""
+        for chord, text in [(["Super_L", "c"], "ç"), (["Super_L", "Shift_L", "s"], "Ş"),
+                            (["Super_L", "Shift_L", "i"], "İ")]:
+            with self.subTest(chord=chord):
+                self.keys.combination(*chord)
+                expected += text
+                self.assertEqual(self.target.wait_text(expected), expected)
+        # A person holds Super over several letters and lets go later: each paste waits.
+        self.keys.down("Super_L")
+        try:
+            for letter in "cgs":
+                self.keys.tap(letter)
+            self.assertEqual(self.target.wait_text(expected + "çğş", timeout=HOLD), expected)
+        finally:
+            self.keys.up("Super_L")
+        expected += "çğş"
+        self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_hotkeys_are_given_back_when_the_keypad_ends(self):
+        # KWin keeps a program's shortcuts after it has gone and eats their keys: a keypad
+        # told to end gives them back.
+        keypad = self.start_keypad()
+        self.assertFalse(self.free_for_others(0x10000000 | 0x43))  # Meta+C
+        keypad.stop()
+        self.assertTrue(any("hotkeys released" in line for line in keypad.lines()),
+                        keypad.lines()[-5:])
+        self.assertTrue(self.free_for_others(0x10000000 | 0x43))
+        self.assertTrue(self.free_for_others(0x10000000 | 0x02000000 | 0x53))  # Meta+Shift+S
+
+    def free_for_others(self, key):
+        result = subprocess.run(
+            ["dbus-send", f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
+             "--dest=org.kde.kglobalaccel", "/kglobalaccel",
+             "org.kde.KGlobalAccel.isGlobalShortcutAvailable", f"int32:{key}", "string:other"],
+            capture_output=True, timeout=STEP_TIMEOUT)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.split()[-1] == b"true"
+
+    def test_burst_of_shortcuts_arrives_in_order(self):
+        # As a person types a run of them: Super held throughout, Shift for the capital. Each
+        # paste waits for Super to go up, then all go out in the order they were pressed.
+        # (Separate chords back to back within milliseconds would race our paste against the
+        # next chord's Super on KWin's one keyboard state, faster than anyone types.)
+        keypad = self.start_keypad()
+        self.keys.down("Super_L")
+        try:
+            for _ in range(4):
+                self.keys.tap("c")
+                self.keys.combination("Shift_L", "s")
+                self.keys.tap("u")
+        finally:
+            self.keys.up("Super_L")
+        expected = "çŞü" * 4
+        self.assertEqual(self.target.wait_text(expected), expected, keypad.lines()[-30:])
+
+    def test_both_keypads_at_once(self):
+        # The modifier check is one kglobalaccel component that both keypads share.
+        harfpad = self.start_keypad("harfpad", target=False)
+        glyphdeck = self.start_keypad("glyphdeck")
+        expected = ""
+        for chord, text in [(["Super_L", "c"], "ç"), (["Control_L", "Shift_L", "8"], "𝄞"),
+                            (["Super_L", "Shift_L", "s"], "Ş"), (["Control_L", "1"], "ç")]:
+            with self.subTest(chord=chord):
+                self.keys.combination(*chord)
+                expected += text
+                self.assertEqual(self.target.wait_text(expected), expected)
+        self.keys.down("Shift_L")
+        try:
+            self.press(10, "glyphdeck")
+            self.assertEqual(self.target.wait_text(expected + "Ş", timeout=HOLD), expected)
+        finally:
+            self.keys.up("Shift_L")
+        expected += "Ş"
+        self.assertEqual(self.target.wait_text(expected), expected)
+        for keypad in (harfpad, glyphdeck):
+            self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+
+    def test_glyphdeck_ctrl_shift_digit_types_a_four_byte_character(self):
+        # Ctrl+Shift+8 is the shortcut Ctrl+* in KWin's eyes on a US keyboard.
+        self.start_keypad("glyphdeck")
+        expected = ""
+        for chord, text in [(["Control_L", "Shift_L", "8"], "𝄞"), (["Control_L", "1"], "ç"),
+                            (["Control_L", "Shift_L", "5"], "Ş")]:
+            with self.subTest(chord=chord):
+                self.keys.combination(*chord)
+                expected += text
+                self.assertEqual(self.target.wait_text(expected), expected)
+
+
+class NegativeControlTests(KWinKeypadTest):
+    listed = ("glyphdeck", "user_keyboard")  # harfpad has no .desktop entry
+
+    def test_unlisted_keypad_types_nothing_and_says_why(self):
+        keypad = self.start_keypad()
+        keypad.wait_for_line("KWin does not let this program type")
+        self.press(1)
+        self.keys.combination("Super_L", "c")
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
+
+    def test_without_the_modifier_check_a_held_shift_swallows_the_paste(self):
+        # Another program holding one of the check's combinations (Shift+Launch7) leaves
+        # glyphdeck without it: its paste then meets the user's Shift as Ctrl+Shift+V, and
+        # nothing arrives.
+        bus = f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}"
+        action = "array:string:other,probe,Other,Probe"
+        for call in (["org.kde.KGlobalAccel.doRegister", action],
+                     ["org.kde.KGlobalAccel.setShortcut", action,
+                      f"array:int32:{0x02000000 | 0x010000a9}", "uint32:6"]):
+            self.desk_call(bus, call)
+        keypad = self.start_keypad("glyphdeck")
+        keypad.wait_for_line("no modifier check")
+        self.keys.down("Shift_L")
+        try:
+            self.press(1, "glyphdeck")
+            self.assertEqual(self.target.wait_text("ç", timeout=HOLD), "")
+        finally:
+            self.keys.up("Shift_L")
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
+
+    def test_check_hotkeys_names_who_holds_a_combination(self):
+        bus = f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}"
+        action = "array:string:other,launcher,Other Program,Launcher"
+        for call in (["org.kde.KGlobalAccel.doRegister", action],
+                     ["org.kde.KGlobalAccel.setShortcut", action,
+                      f"array:int32:{0x10000000 | 0x43}", "uint32:6"]):  # Meta+C
+            self.desk_call(bus, call)
+        result = self.desk.run(["harfpad", "--check-hotkeys"])
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertEqual(lines[:2], ["Super + C: taken by Other Program (kglobalaccel)",
+                                     "Super + Shift + C: ok, KWin global shortcut"])
+        self.assertTrue(all(line.endswith(": ok, KWin global shortcut") for line in lines[1:]), lines)
+
+    def desk_call(self, bus, call):
+        result = subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.kglobalaccel",
+                                 "/kglobalaccel", *call], capture_output=True,
+                                timeout=STEP_TIMEOUT)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
