@@ -151,6 +151,20 @@ class MutterTests(SuperKeyDesktop):
     def test_rows(self):
         self.run_rows()
 
+    def test_with_the_keypad_active_the_press_is_ours_and_types_into_the_previous_window(self):
+        """The grab then sits on the keypad's own window: the press is taken as the hotkey (not
+        as typing into the keypad) and its text goes back to the window used before."""
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$")
+        target = self.desk.start_target(title="Target gtk")
+        self.desk.activate(keypad.window)
+        since = keypad.mark()
+        keys, text = PRESSES["Super+C"]
+        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        keypad.wait_delivered(since)
+        self.assert_wm_alive()
+        self.assertEqual(target.finish().decode("utf-8"), text)
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: Super \+ C$", since), 1)
+
 
 class Xfwm4Tests(SuperKeyDesktop):
     WM = "xfwm4"
