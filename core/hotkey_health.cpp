@@ -1,5 +1,7 @@
 #include "hotkey_health.h"
 
+#include "desktop_grabs.h"
+
 namespace gd {
 
 std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
@@ -10,6 +12,8 @@ std::string combinationLabel(const HotkeyEntry& entry, const char* winName) {
 }
 
 std::string hotkeyNote(const HotkeyStatus& status) {
+    if (status.held && !status.caveat.empty())
+        return " (may not work: " + status.caveat + ")";
     if (status.held)
         return status.way.empty() ? std::string() : " (" + status.way + ")";
     return status.reason.empty() ? " (not available)" : " (not available: " + status.reason + ")";
@@ -19,20 +23,24 @@ std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName) {
     std::string report;
     for (std::size_t i = 0; i < hotkeys.table().size(); ++i) {
         const auto& status = hotkeys.status(i);
-        const std::string state = status.held && !status.way.empty() ? "ok, " + status.way
-                                  : status.held                      ? "ok"
-                                  : status.reason.empty()            ? "not available"
-                                                                     : status.reason;
+        const std::string state = !status.held
+                                      ? (status.reason.empty() ? "not available" : status.reason)
+                                  : !status.caveat.empty() ? "may not work: " + status.caveat
+                                  : !status.way.empty()    ? "ok, " + status.way
+                                                           : std::string("ok");
         report += combinationLabel(hotkeys.table()[i], winName) + ": " + state + '\n';
     }
     return report;
 }
 
 HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
-                         HotkeyRegistrar& registrar, const char* winName) {
+                         HotkeyRegistrar& registrar, const char* winName,
+                         const DesktopGrabs& others) {
     Hotkeys hotkeys(table, ids, registrar);
     hotkeys.registerAll();
-    HotkeyCheck check{hotkeyReport(hotkeys, winName), hotkeys.allHeld() ? 0 : 1};
+    noteDesktopGrabs(hotkeys, others);
+    HotkeyCheck check{hotkeyReport(hotkeys, winName) + winKeyHintLine(hotkeys, others),
+                      hotkeys.allClear() ? 0 : 1};
     hotkeys.releaseAll();
     return check;
 }

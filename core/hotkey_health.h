@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "desktop_grabs.h"
 #include "hotkeys.h"
 
 namespace gd {
@@ -11,20 +12,24 @@ namespace gd {
 // "Ctrl + 1" as written on this desktop (Win is Super on X11).
 std::string combinationLabel(const HotkeyEntry& entry, const char* winName);
 
-// One line per entry: "Super + C: ok" or "Super + S: taken by another program".
+// One line per entry: "Super + C: ok", "Super + S: taken by another program" or
+// "Super + G: may not work: <why>".
 std::string hotkeyReport(const Hotkeys& hotkeys, const char* winName);
 
-// " (not available: taken by another program)" for an entry not held, " (GNOME keyboard
-// shortcut)" for one held another way than the platform's own, empty otherwise.
+// " (not available: taken by another program)" for an entry not held, " (may not work: why)"
+// for one held that other programs' grabs may keep from us, " (GNOME keyboard shortcut)" for one
+// held another way than the platform's own, empty otherwise.
 std::string hotkeyNote(const HotkeyStatus& status);
 
 struct HotkeyCheck {
-    std::string report; // as hotkeyReport
-    int exitStatus;     // 0 when every combination was held, 1 otherwise
+    std::string report; // as hotkeyReport, then how to free the Super key where it is the cause
+    int exitStatus;     // 0 when every combination was held and none may fail, 1 otherwise
 };
 
-// --check-hotkeys: registers the whole table, reports, and releases everything again.
+// --check-hotkeys: registers the whole table, weighs what other programs' grabs found on the
+// desktop mean for it, reports, and releases everything again.
 HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
-                         HotkeyRegistrar& registrar, const char* winName);
+                         HotkeyRegistrar& registrar, const char* winName,
+                         const DesktopGrabs& others = {});
 
 } // namespace gd

@@ -46,6 +46,13 @@ bool Hotkeys::allHeld() const {
     return !status_.empty();
 }
 
+bool Hotkeys::allClear() const {
+    for (const auto& s : status_)
+        if (!s.held || !s.caveat.empty())
+            return false;
+    return !status_.empty();
+}
+
 std::string describeCombination(const HotkeyEntry& entry) {
     std::string text;
     auto add = [&](const char* part) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hotkey_table.h"
@@ -23,8 +24,9 @@ class HotkeyIdSource {
 // What the registrar said about one combination.
 struct HotkeyStatus {
     bool held = false;
-    std::string reason;   // why not, where the platform tells it
-    std::string way = {}; // how it is held where not by the platform's own grab
+    std::string reason;      // why not, where the platform tells it
+    std::string way = {};    // how it is held where not by the platform's own grab
+    std::string caveat = {}; // held, yet it may not reach the program: why
 };
 
 class HotkeyRegistrar {
@@ -52,6 +54,9 @@ class Hotkeys {
     HotkeyId identifier(std::size_t entry) const { return ids_.at(entry); }
     const HotkeyStatus& status(std::size_t entry) const { return status_.at(entry); }
     bool allHeld() const;
+    // Every one held and none that may not work.
+    bool allClear() const;
+    void setCaveat(std::size_t entry, std::string caveat) { status_.at(entry).caveat = caveat; }
     // The registrar moved the identifier's combination (a new keyboard layout): it is held, or
     // not, from now on. Gives the entries it concerns.
     std::vector<std::size_t> restatus(HotkeyId id, const HotkeyStatus& status);

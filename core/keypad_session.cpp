@@ -1,5 +1,7 @@
 #include "keypad_session.h"
 
+#include <algorithm>
+
 #include "hotkey_health.h"
 #include "utf.h"
 
@@ -30,8 +32,10 @@ void KeypadSession::start() {
 
 void KeypadSession::traceStatus(std::size_t entry) {
     const HotkeyStatus& status = hotkeys_.status(entry);
+    const std::string held =
+        status.caveat.empty() ? std::string("held") : "held, may not work: " + status.caveat;
     ports_.delivery.trace("hotkey " + label(hotkeys_.table()[entry]) + ": " +
-                          (status.held             ? std::string("held")
+                          (status.held             ? held
                            : status.reason.empty() ? std::string("refused")
                                                    : "refused, " + status.reason));
 }
@@ -39,9 +43,30 @@ void KeypadSession::traceStatus(std::size_t entry) {
 void KeypadSession::hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
     if (!started_)
         return;
+    std::vector<std::size_t> changed;
     for (const auto& [id, status] : moved)
         for (std::size_t entry : hotkeys_.restatus(id, status))
-            traceStatus(entry);
+            changed.push_back(entry);
+    for (std::size_t entry : noteDesktopGrabs(hotkeys_, others_))
+        changed.push_back(entry);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (std::size_t entry : changed)
+        traceStatus(entry);
+}
+
+std::string KeypadSession::othersGrabsFound(std::string_view programName, DesktopGrabs others) {
+    others_ = std::move(others);
+    if (!started_)
+        return {};
+    for (std::size_t entry : noteDesktopGrabs(hotkeys_, others_))
+        traceStatus(entry);
+    const std::string notice =
+        desktopGrabNotice(programName, hotkeys_, others_, winKeyName(desktop_));
+    const std::string hint = winKeyHintLine(hotkeys_, others_);
+    if (!hint.empty())
+        ports_.delivery.trace(hint.substr(0, hint.size() - 1));
+    return notice;
 }
 
 void KeypadSession::stop() {

@@ -10,14 +10,18 @@
 //
 // Every event is told to the delivery ports' trace in one vocabulary:
 //   "hotkey Super + C: held" | "hotkey Super + C: refused, <reason>"
+//   "hotkey Super + C: held, may not work: <why>" (other programs' grabs found on the desktop)
+//   "To free the Super key under <window manager>: ..."
 //   "tray icon added" | "tray icon refused"
 //   "hotkey pressed: Super + C", "click key 1 ç", then the delivery's own steps
 //   "hotkeys released, tray icon removed"
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "delivery.h"
+#include "desktop_grabs.h"
 #include "desktop_names.h"
 #include "hotkeys.h"
 #include "session_ports.h"
@@ -49,6 +53,11 @@ class KeypadSession {
     // that now carry them, with what became of each.
     void hotkeysMoved(std::span<const std::pair<HotkeyId, HotkeyStatus>> moved);
 
+    // What a probe found of other programs' grabs (kept, also for the combinations moved later):
+    // marks and traces the hotkeys that may not work, and gives what the user is to be told
+    // once, empty when nothing.
+    std::string othersGrabsFound(std::string_view programName, DesktopGrabs others);
+
     void hotkey(HotkeyId id);
     void click(int key);
     void poke();
@@ -65,6 +74,7 @@ class KeypadSession {
     SessionPorts ports_;
     Desktop desktop_;
     Hotkeys hotkeys_;
+    DesktopGrabs others_;
     Delivery delivery_;
     bool started_ = false;
 };

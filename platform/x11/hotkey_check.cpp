@@ -3,6 +3,7 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "desktop_grab_probe.h"
 #include "desktop_names.h"
 #include "display_session.h"
 #include "hotkey_grabs.h"
@@ -20,7 +21,7 @@ HotkeyCheck checkOn(xcb_connection_t* connection, int screen, std::span<const Ho
         xcb_screen_next(&roots);
     HotkeyGrabs grabs(connection, roots.data->root);
     CountingIdSource ids;
-    return checkHotkeys(table, ids, grabs, winKeyName(Desktop::X11));
+    return checkHotkeys(table, ids, grabs, winKeyName(Desktop::X11), probeDesktopGrabs({}, table));
 }
 
 } // namespace

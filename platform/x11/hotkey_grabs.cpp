@@ -13,6 +13,12 @@ std::uint16_t orDefault(std::uint16_t mask, std::uint16_t fallback) {
     return mask ? mask : fallback;
 }
 
+// A request on a window that may be gone by now: its error is dropped unseen (it would
+// otherwise reach Qt's connection as an event and be printed).
+void discardErrors(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
+    xcb_discard_reply(connection, cookie.sequence);
+}
+
 } // namespace
 
 HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root)
@@ -28,25 +34,25 @@ HotkeyGrabs::~HotkeyGrabs() {
     xcb_flush(connection_);
 }
 
-std::vector<std::uint16_t> HotkeyGrabs::lockVariants() const {
+std::vector<std::uint16_t> lockVariants(std::uint16_t numLockMask) {
     std::vector<std::uint16_t> variants{0, XCB_MOD_MASK_LOCK};
-    if (numLockMask_) {
-        variants.push_back(numLockMask_);
-        variants.push_back(numLockMask_ | XCB_MOD_MASK_LOCK);
+    if (numLockMask) {
+        variants.push_back(numLockMask);
+        variants.push_back(numLockMask | XCB_MOD_MASK_LOCK);
     }
     return variants;
 }
 
-std::uint16_t HotkeyGrabs::maskOf(HotkeyModifiers modifiers) const {
+std::uint16_t modifierMask(const Keymap& keymap, HotkeyModifiers modifiers) {
     std::uint16_t mask = 0;
     if (modifiers & MOD_SHIFT)
         mask |= XCB_MOD_MASK_SHIFT;
     if (modifiers & MOD_CONTROL)
         mask |= XCB_MOD_MASK_CONTROL;
     if (modifiers & MOD_ALT)
-        mask |= orDefault(keymap_.modifierMaskOf(XK_Alt_L_), XCB_MOD_MASK_1);
+        mask |= orDefault(keymap.modifierMaskOf(XK_Alt_L_), XCB_MOD_MASK_1);
     if (modifiers & MOD_WIN)
-        mask |= orDefault(keymap_.modifierMaskOf(XK_Super_L_), XCB_MOD_MASK_4);
+        mask |= orDefault(keymap.modifierMaskOf(XK_Super_L_), XCB_MOD_MASK_4);
     return mask;
 }
 
@@ -76,6 +82,7 @@ HotkeyStatus HotkeyGrabs::grab(Grab& g) {
     if (failure == 0) {
         g.keycode = keycode;
         g.mask = mask;
+        grabOnExtraWindow(g);
         return {true, {}};
     }
     ungrab({g.id, g.modifiers, g.key, keycode, mask}); // whichever variants did succeed
@@ -108,9 +115,7 @@ std::vector<std::pair<HotkeyId, HotkeyStatus>> HotkeyGrabs::follow(Keymap keymap
         const Keycode keycode = keymap_.placeOf(keysymForVirtualKey(g.key)).keycode;
         if (!locksMoved && g.keycode != 0 && keycode == g.keycode && maskOf(g.modifiers) == g.mask)
             continue;
-        if (g.keycode != 0)
-            for (std::uint16_t lock : oldLocks)
-                xcb_ungrab_key(connection_, g.keycode, root_, g.mask | lock);
+        ungrab(g, oldLocks);
         g.keycode = 0;
         moving.push_back(&g);
     }
@@ -122,10 +127,43 @@ std::vector<std::pair<HotkeyId, HotkeyStatus>> HotkeyGrabs::follow(Keymap keymap
 }
 
 void HotkeyGrabs::ungrab(const Grab& g) {
+    ungrab(g, lockVariants());
+}
+
+void HotkeyGrabs::ungrab(const Grab& g, std::span<const std::uint16_t> locks) {
     if (g.keycode == 0)
         return;
-    for (std::uint16_t lock : lockVariants())
+    for (std::uint16_t lock : locks) {
         xcb_ungrab_key(connection_, g.keycode, root_, g.mask | lock);
+        if (extraWindow_)
+            discardErrors(connection_, xcb_ungrab_key_checked(connection_, g.keycode, extraWindow_,
+                                                              g.mask | lock));
+    }
+}
+
+void HotkeyGrabs::grabOnExtraWindow(const Grab& g) {
+    if (extraWindow_ == 0 || g.keycode == 0)
+        return;
+    for (std::uint16_t lock : lockVariants())
+        discardErrors(connection_,
+                      xcb_grab_key_checked(connection_, 0, extraWindow_, g.mask | lock, g.keycode,
+                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+}
+
+void HotkeyGrabs::alsoGrabOn(std::uint32_t window) {
+    if (window == root_)
+        window = 0;
+    if (window == extraWindow_)
+        return;
+    for (const auto& g : grabs_)
+        if (g.keycode != 0 && extraWindow_ != 0)
+            for (std::uint16_t lock : lockVariants())
+                discardErrors(connection_, xcb_ungrab_key_checked(connection_, g.keycode,
+                                                                  extraWindow_, g.mask | lock));
+    extraWindow_ = window;
+    for (const auto& g : grabs_)
+        grabOnExtraWindow(g);
+    xcb_flush(connection_);
 }
 
 std::optional<HotkeyId> HotkeyGrabs::match(Keycode keycode, std::uint16_t state) const {

@@ -1,28 +1,46 @@
 #include "keypad_host.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include "delivery_settings.h"
+#include "desktop_grab_probe.h"
+#include "message_box.h"
 #include "outside_keys.h"
 #include "x11_delivery_ports.h"
 #include "x11_events.h"
 #include "x11_session.h"
+#include "xlib_calls.h"
 
 namespace gd::x11 {
+namespace {
+
+// GLYPHDECK_ACTIVE_WINDOW_GRABS=0 keeps the hotkeys on the root window alone: the tests' negative
+// control for desktops that grab the Super key by itself.
+bool activeWindowGrabsWanted() {
+    const char* value = std::getenv("GLYPHDECK_ACTIVE_WINDOW_GRABS");
+    return !value || std::strcmp(value, "0") != 0;
+}
+
+} // namespace
 
 KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
                        std::span<const HotkeyEntry> table, const KeypadHostOptions& options)
     : window_(window), trace_(options.verbose),
-      tray_(window, options.trayIcon, options.applicationTitle) {
+      tray_(window, options.trayIcon, options.applicationTitle),
+      applicationTitle_(options.applicationTitle) {
     const auto poke = [this] { session_->poke(); };
     if (options.deliveryPorts)
         ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
     const bool ownPorts = ports_ != nullptr;
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
+        displayName_ = xlib::displayName(connection->display);
         if (!ownPorts) {
             if (options.outsideKeys)
                 outsideKeys_ = options.outsideKeys([this](std::string_view step) { trace_(step); });
@@ -52,8 +70,36 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     if (!x11_)
         return;
     x11_->root().watchProperties();
+    activeWindowGrabs_ = activeWindowGrabsWanted();
+    followActiveWindow();
     QCoreApplication::instance()->installNativeEventFilter(this);
     watchKeyActivity();
+}
+
+void KeypadHost::start() {
+    session_->start();
+    if (x11_)
+        QTimer::singleShot(0, this, [this] { lookForOthersGrabs(); });
+}
+
+void KeypadHost::lookForOthersGrabs() {
+    if (!session_->started())
+        return;
+    const std::string notice =
+        session_->othersGrabsFound(QCoreApplication::applicationName().toStdString(),
+                                   probeDesktopGrabs(displayName_, session_->hotkeys().table()));
+    if (notice.empty())
+        return;
+    auto* box = new MessageBox(applicationTitle_, QString::fromStdString(notice),
+                               QDialogButtonBox::Ok, QDialogButtonBox::Ok);
+    box->setObjectName(QStringLiteral("othersGrabsNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->present();
+}
+
+void KeypadHost::followActiveWindow() {
+    if (activeWindowGrabs_)
+        x11_->grabs().alsoGrabOn(x11_->root().activeWindow().value_or(0));
 }
 
 KeypadHost::~KeypadHost() {
@@ -96,8 +142,13 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         return false;
     }
     const auto event = decodeXcbEvent(message);
-    if (const auto* press = std::get_if<KeyPressOnRoot>(&event)) {
-        hotkeyPressed(*press);
+    if (const auto* press = std::get_if<GrabbedKeyPress>(&event)) {
+        // A hotkey grabbed on the keypad's own window while it is active: Qt must not take it
+        // for typing into the keypad, so the press is addressed to the root, where Qt has no
+        // window to give it to.
+        if (hotkeyPressed(*press) && press->window != x11_->root().root() &&
+            QWidget::find(press->window))
+            addressToWindow(message, x11_->root().root());
         // Qt goes on to record the press's time, which it gives the clipboard when we take it
         // next. With an older time the X server refuses the clipboard to us whenever another
         // keypad or a clipboard manager took it after Qt last heard of an event, and our paste
@@ -108,6 +159,7 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
         if (change->window == root.root() && change->property == root.activeWindowAtom()) {
+            followActiveWindow();
             if (x11Ports_)
                 x11Ports_->activeWindowChanged();
             session_->poke();
@@ -139,15 +191,16 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     return false;
 }
 
-void KeypadHost::hotkeyPressed(const KeyPressOnRoot& press) {
-    if (press.window != x11_->root().root())
-        return;
+bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
+    if (!x11_->grabs().grabbedOn(press.window))
+        return false;
     const auto id = x11_->grabs().match(press.keycode, press.state);
     if (!id)
-        return;
+        return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
     session_->hotkey(*id);
+    return true;
 }
 
 } // namespace gd::x11

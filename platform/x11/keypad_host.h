@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "keypad_session.h"
 #include "qt_delivery_ports.h"
@@ -28,7 +29,7 @@ namespace gd::x11 {
 class OutsideKeys;
 class X11Session;
 class X11DeliveryPorts;
-struct KeyPressOnRoot;
+struct GrabbedKeyPress;
 
 // Delivery ports of another desktop's making (a Wayland compositor's virtual keyboard and
 // clipboard): given the session's poke and the trace, null where that desktop cannot deliver.
@@ -63,7 +64,9 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
                std::span<const HotkeyEntry> table, const KeypadHostOptions& options);
     ~KeypadHost() override;
 
-    void start() { session_->start(); }
+    // Hotkeys, then the tray icon; on X, once the event loop runs, a look for other programs'
+    // grabs that may keep hotkeys from us, told once in a box.
+    void start();
     void stop() { session_->stop(); }
 
     KeypadSession& session() { return *session_; }
@@ -76,7 +79,10 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
 
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    void hotkeyPressed(const KeyPressOnRoot& press);
+    // True when the press was one of our hotkeys.
+    bool hotkeyPressed(const GrabbedKeyPress& press);
+    void followActiveWindow();
+    void lookForOthersGrabs();
     void watchKeyActivity();
     void pokeSoon(const char* why);
 
@@ -91,6 +97,9 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;
+    bool activeWindowGrabs_ = false;
+    std::string displayName_;
+    QString applicationTitle_;
 };
 
 } // namespace gd::x11

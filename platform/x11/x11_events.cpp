@@ -9,7 +9,7 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     switch (generic->response_type & 0x7F) { // the top bit marks events sent by clients
     case XCB_KEY_PRESS: {
         const auto* e = static_cast<const xcb_key_press_event_t*>(raw);
-        return KeyPressOnRoot{e->event, e->detail, e->state, e->time};
+        return GrabbedKeyPress{e->event, e->detail, e->state, e->time};
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = static_cast<const xcb_property_notify_event_t*>(raw);
@@ -26,6 +26,12 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     default:
         return std::monostate{};
     }
+}
+
+void addressToWindow(void* keyEvent, XWindow window) {
+    auto* e = static_cast<xcb_key_press_event_t*>(keyEvent);
+    e->event = window;
+    e->child = XCB_NONE;
 }
 
 bool isKeyboardMappingChange(const void* raw, std::uint8_t xkbFirstEvent) {

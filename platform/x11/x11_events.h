@@ -8,8 +8,8 @@
 
 namespace gd::x11 {
 
-struct KeyPressOnRoot {
-    XWindow window; // where the grab sits
+struct GrabbedKeyPress {
+    XWindow window; // where the grab sits: the root, or the active window
     Keycode keycode;
     std::uint16_t state;
     std::uint32_t time;
@@ -31,10 +31,13 @@ struct SelectionCleared {
     XAtom selection;
 };
 
-using XEventOfInterest = std::variant<std::monostate, KeyPressOnRoot, PropertyChanged,
+using XEventOfInterest = std::variant<std::monostate, GrabbedKeyPress, PropertyChanged,
                                       SelectionRequested, SelectionCleared>;
 
 XEventOfInterest decodeXcbEvent(const void* event);
+
+// Makes a key event look as if it had been reported on another window.
+void addressToWindow(void* keyEvent, XWindow window);
 
 // The keyboard mapping changed: the core MappingNotify for keys or modifiers, or XKB's new
 // keyboard or map notify (xkbFirstEvent: the extension's first event, 0 without XKB).

@@ -185,11 +185,13 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000):
+    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000, openbox=True):
         """A key held through XTest repeats as a real one does; on a loaded machine the key-up
         of a short press may come after the server's usual 660 ms and press the hotkey again,
-        so the delay is long unless a test is about auto-repeat."""
+        so the delay is long unless a test is about auto-repeat. Without openbox the test
+        brings a window manager of its own."""
         self.tray = tray
+        self.openbox = openbox
         self.size = size
         self.autorepeat_delay_ms = autorepeat_delay_ms
         self.processes = []
@@ -246,9 +248,10 @@ class Desktop:
         env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
         self.env = env
 
-        self.spawn("openbox", ["openbox"])
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
-            "_NET_SUPPORTING_WM_CHECK"), what="openbox to manage the screen")
+        if self.openbox:
+            self.spawn("openbox", ["openbox"])
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
+                "_NET_SUPPORTING_WM_CHECK"), what="openbox to manage the screen")
         if self.tray:
             self.tray_window = self._start_tray_host()
 

@@ -1,0 +1,214 @@
+"""harfpad's Super hotkeys under window managers that grab the Super key alone, end to end: each
+row presses a combination as a person would, with the pointer over the target or over the bare
+desktop, and either the exact text arrives in a real text field ("delivered") or the keypad
+reports that the hotkey may not work ("reported": --check-hotkeys fails with the reason and how
+to free the Super key, the trace marks the hotkey, a box tells the user once).
+
+    mutter        GNOME's overlay key (XInput 2 grab, replays the next key): delivered
+                  through the grab on the active window
+    xfwm4         xfsettingsd running a command on Super_L (core grab that keeps the key):
+                  reported; with Shift pressed first the Super grab does not apply: delivered
+    i3            bindsym --release Super_L (core grab that keeps the key): as xfwm4
+    fluxbox, openbox   no grab of Super alone: delivered
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
+from window_managers import WINDOW_MANAGERS, wm_name  # noqa: E402
+
+BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
+HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
+HARFPAD_TITLE = "GLYPHDECK"  # the box's caption: the application title
+COMBINATIONS = [f"Super + {shift}{letter}" for letter in "CGIOUS" for shift in ("", "Shift + ")]
+WIN_KEY_ALONE = "may not work: another program grabs the Super key alone"
+HOLD = 0.3
+
+# What a person presses, in order (released in reverse), and what it types.
+PRESSES = {
+    "Super+C": (("super", "c"), "ç"),
+    "Super+Shift+C": (("super", "shift", "c"), "Ç"),
+    "Shift first": (("shift", "super", "c"), "Ç"),
+}
+D, R = "delivered", "reported"
+# Per window manager: the outcome of each press (the same with the pointer over the target and
+# over the bare desktop), and the hint --check-hotkeys ends with (None: it reports all "ok").
+EXPECTED = {
+    "mutter": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
+    "xfwm4": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+              "To free the Super key under Xfwm4: remove the shortcut on Super_L (or Super_R) "
+              "under Application Shortcuts in xfce4-keyboard-settings."),
+    "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+           "To free the Super key under i3: remove the bindsym on Super_L (or Super_R) from the "
+           "i3 config and reload it."),
+    "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
+    "openbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
+}
+POINTERS = ("over the target", "over the bare desktop")
+
+
+class SuperKeyDesktop(unittest.TestCase):
+    """One window manager's rows on a desktop of its own."""
+
+    WM = None
+    EXTRA_ENV = {}
+
+    def setUp(self):
+        self.desk = Desktop(tray=False, openbox=False)
+        self.desk.__enter__()
+        self.addCleanup(self.desk.stop)
+        self.wm_name, self.wm_process = WINDOW_MANAGERS[self.WM](self.desk)
+
+    def assert_wm_alive(self):
+        self.assertTrue(self.wm_process.running(), f"{self.WM} exited")
+        self.assertEqual(wm_name(self.desk), self.wm_name, f"{self.WM} no longer manages")
+
+    def check_hotkeys(self):
+        result = subprocess.run([HARFPAD, "--check-hotkeys"], env=self.desk.env,
+                                stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=STEP_TIMEOUT)
+        return result.returncode, result.stdout.decode("utf-8").splitlines()
+
+    def point_at(self, where, target):
+        """Moves the pointer over the target, or to a spot that no managed window covers."""
+        if where == "over the target":
+            x, y, w, h = self.desk.geometry(target.window)
+            self.desk.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+            return
+        windows = [self.desk.geometry(w) for w in self.desk.managed_windows()]
+        for x, y in ((8, 760), (1016, 760), (8, 8), (1016, 8), (300, 700)):
+            if not any(wx <= x < wx + ww and wy <= y < wy + wh for wx, wy, ww, wh in windows):
+                self.desk.xdotool("mousemove", str(x), str(y))
+                return
+        self.fail(f"no bare spot on the desktop beside {windows}")
+
+    def press_row(self, keypad, keys, pointer, toolkit, expect_delivery):
+        """One row on a fresh target; gives back what arrived."""
+        target = self.desk.start_target(title=f"Target {toolkit}", toolkit=toolkit)
+        self.point_at(pointer, target)
+        since = keypad.mark()
+        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        if expect_delivery:
+            keypad.wait_delivered(since)
+        else:
+            # Nothing to wait for where the window manager keeps the key; a paste that came
+            # after all would show in what arrived.
+            try:
+                keypad.process.wait_for_line(r" pasted$", since, timeout=3.0)
+            except DesktopError:
+                pass
+        return target.finish().decode("utf-8")
+
+    def run_rows(self):
+        outcomes, hint = EXPECTED[self.WM]
+        status, lines = self.check_hotkeys()
+        reported = hint is not None
+        if reported:
+            self.assertEqual(lines, [f"{c}: {WIN_KEY_ALONE}" for c in COMBINATIONS] + [hint])
+            self.assertEqual(status, 1)
+        else:
+            self.assertEqual(lines, [f"{c}: ok" for c in COMBINATIONS])
+            self.assertEqual(status, 0)
+
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        if reported:
+            keypad.process.wait_for_line(re.escape(hint))
+            self.assertEqual(keypad.process.count_lines(
+                rf" hotkey Super \+ (Shift \+ )?C: held, {WIN_KEY_ALONE}$"), 2)
+            self.desk.find_window(pid=keypad.process.pid, name=f"^{HARFPAD_TITLE}$")
+
+        results = []
+        for press, (keys, text) in PRESSES.items():
+            for pointer, toolkit in zip(POINTERS, ("gtk", "tk")):
+                expected = outcomes[press]
+                arrived = self.press_row(keypad, keys, pointer, toolkit, expected == D)
+                results.append((press, pointer, toolkit, expected, arrived))
+                self.assert_wm_alive()
+        print(f"\n{self.WM} ({self.wm_name}): check-hotkeys exit {status}", file=sys.stderr)
+        for press, pointer, toolkit, expected, arrived in results:
+            print(f"  {press:14} pointer {pointer:22} {toolkit:3}: {expected:9} "
+                  f"arrived {arrived!r}", file=sys.stderr)
+        for press, pointer, toolkit, expected, arrived in results:
+            with self.subTest(press=press, pointer=pointer, toolkit=toolkit):
+                if expected == D:
+                    self.assertEqual(arrived, PRESSES[press][1])
+        if not reported:
+            self.assertEqual(self.desk.visible_windows(pid=keypad.process.pid,
+                                                       name=f"^{HARFPAD_TITLE}$"), [],
+                             "no box where every hotkey works")
+        return results
+
+
+class MutterTests(SuperKeyDesktop):
+    WM = "mutter"
+
+    def test_rows(self):
+        self.run_rows()
+
+    def test_with_the_keypad_active_the_press_is_ours_and_types_into_the_previous_window(self):
+        """The grab then sits on the keypad's own window: the press is taken as the hotkey (not
+        as typing into the keypad) and its text goes back to the window used before."""
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$")
+        target = self.desk.start_target(title="Target gtk")
+        self.desk.activate(keypad.window)
+        since = keypad.mark()
+        keys, text = PRESSES["Super+C"]
+        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        keypad.wait_delivered(since)
+        self.assert_wm_alive()
+        self.assertEqual(target.finish().decode("utf-8"), text)
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: Super \+ C$", since), 1)
+
+
+class Xfwm4Tests(SuperKeyDesktop):
+    WM = "xfwm4"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class I3Tests(SuperKeyDesktop):
+    WM = "i3"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class FluxboxTests(SuperKeyDesktop):
+    WM = "fluxbox"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class OpenboxTests(SuperKeyDesktop):
+    WM = "openbox"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class NegativeControlTests(SuperKeyDesktop):
+    """With the hotkeys on the root window alone, mutter's overlay key replays Super+C past our
+    grab: the target gets a plain "c". The same row passes in MutterTests."""
+
+    WM = "mutter"
+    EXTRA_ENV = {"GLYPHDECK_ACTIVE_WINDOW_GRABS": "0"}
+
+    def test_without_the_active_window_grabs_super_c_types_a_plain_c(self):
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        keys, _ = PRESSES["Super+C"]
+        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
+        self.assert_wm_alive()
+        self.assertEqual(arrived, "c")
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
