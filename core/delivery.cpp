@@ -82,7 +82,8 @@ bool Delivery::step() {
         return true;
 
     case Phase::WaitModifiers:
-        if (!waitUntil(!ports_.hotkeyModifiersHeld()))
+        if (!waitUntil(method_ == DeliveryMethod::TypeDirectly ? !ports_.anyModifierHeld()
+                                                               : !ports_.hotkeyModifiersHeld()))
             return false;
         if (wasActive_)
             startReturn();

@@ -15,6 +15,11 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
                                    const Trace& trace, std::function<void()> poke)
     : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session) {
     activeWindowChanged();
+    typingKeysRestore_.setSingleShot(true);
+    QObject::connect(&typingKeysRestore_, &QTimer::timeout, [this] {
+        session_.restoreTypingKeys();
+        tracer()("typing keys given back");
+    });
 }
 
 void X11DeliveryPorts::copyStaging() {
@@ -35,11 +40,27 @@ WindowClass X11DeliveryPorts::windowClass(WindowHandle window) const {
 }
 
 bool X11DeliveryPorts::hotkeyModifiersHeld() const {
+    return modifiersHeld(false);
+}
+
+bool X11DeliveryPorts::anyModifierHeld() const {
+    return modifiersHeld(true);
+}
+
+bool X11DeliveryPorts::modifiersHeld(bool orControl) const {
     // Watching key activity talks to the server on a connection of its own, so it starts before
     // the answer takes the server for us until flush().
     session_.keyActivity().setArmed(true);
-    awaitingRelease_ = session_.hotkeyModifiersHeld();
+    awaitingRelease_ = session_.hotkeyModifiersHeld(orControl);
     return awaitingRelease_;
+}
+
+bool X11DeliveryPorts::typeText(const std::u16string& text) {
+    const bool typed = session_.typeText(text, nowMs());
+    // Restarted by every text: the keycodes are given back only after a pause in the typing
+    // (see TypingKeys), also when this text could not be typed after mapping some of them.
+    typingKeysRestore_.start(session_.typingKeysKeptMs());
+    return typed;
 }
 
 WindowHandle X11DeliveryPorts::previousWindow() const {

@@ -21,11 +21,13 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool keypadActive() const override;
     WindowClass windowClass(WindowHandle window) const override;
     bool hotkeyModifiersHeld() const override;
+    bool anyModifierHeld() const override;
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
+    bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override;
     void flush() override;
 
@@ -35,6 +37,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void clipboardServed();
 
   private:
+    bool modifiersHeld(bool orControl) const;
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();
 
@@ -44,6 +47,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     WindowHandle previous_ = 0;
     bool fetched_ = true;
     mutable bool awaitingRelease_ = false;
+    QTimer typingKeysRestore_; // gives the typing keycodes back once the typing has paused
 };
 
 } // namespace gd::x11

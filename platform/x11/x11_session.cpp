@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include "delivery_settings.h"
 #include "x11_events.h"
 #include "xlib_calls.h"
 
@@ -22,11 +23,13 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
-      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()) {
+      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
+      typingKeys_(c.xcb, x11TypingKeysKeptMs()) {
     readKeymap();
 }
 
 X11Session::~X11Session() {
+    restoreTypingKeys();
     ungrabServer();
     if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_))
         mapSpare(connection_, pasteSpare_, 0);
@@ -35,6 +38,10 @@ X11Session::~X11Session() {
 void X11Session::readKeymap() {
     placePasteKey();
     modifierKeys_ = keysHoldingHotkeyModifiers(keymap_);
+    controlKeys_ = modifierKeys_;
+    for (Keysym sym : {XK_Control_L_, XK_Control_R_})
+        for (Keycode code : keymap_.keycodesFor(sym))
+            controlKeys_.push_back(code);
 }
 
 void X11Session::placePasteKey() {
@@ -57,23 +64,31 @@ void X11Session::placePasteKey() {
     } else {
         return;
     }
-    keymap_ = Keymap::fetch(connection_); // the server has the change before this reply
+    fetchKeymap(); // the server has the change before this reply
+}
+
+void X11Session::fetchKeymap() {
+    keymap_ = Keymap::fetch(connection_);
+    keymap_.setBorrowed(typingKeys_.borrowed());
 }
 
 std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const void* xcbEvent) {
     if (!isKeyboardMappingChange(xcbEvent, keymap_.xkbFirstEvent()))
         return std::nullopt;
-    keymap_ = Keymap::fetch(connection_);
+    // Our own typing changes the mapping of spare keycodes, which are no keys of the keyboard:
+    // nothing to re-read, and no hotkey may move onto them.
+    if (const auto keys = changedKeys(xcbEvent, keymap_.xkbFirstEvent());
+        keys && typingKeys_.onlyOurs(keys->first, keys->second))
+        return std::nullopt;
+    typingKeys_.reconcile();
+    fetchKeymap();
     readKeymap();
     return grabs_.follow(keymap_);
 }
 
-bool X11Session::hotkeyModifiersHeld() {
-    if (!serverGrabbed_) {
-        xcb_grab_server(connection_);
-        serverGrabbed_ = true;
-    }
-    if (!anyKeyDown(connection_, modifierKeys_))
+bool X11Session::hotkeyModifiersHeld(bool orControl) {
+    grabServer();
+    if (!anyKeyDown(connection_, orControl ? controlKeys_ : modifierKeys_))
         return false;
     ungrabServer();
     return true;
@@ -90,6 +105,36 @@ bool X11Session::sendKeys() {
     }
     ungrabServer();
     return sent;
+}
+
+bool X11Session::typeText(const std::u16string& text, std::int64_t nowMs) {
+    const auto keysyms = keysymsForText(text);
+    if (!keysyms)
+        return false;
+    // Held until sendKeys(): nobody else takes the keycodes found spare, or changes them back
+    // before our keys are out.
+    grabServer();
+    const auto keycodes = typingKeys_.place(*keysyms, nowMs);
+    if (!keycodes)
+        return false;
+    for (Keycode keycode : *keycodes)
+        injector_.addCharacterKeystroke(keycode);
+    return true;
+}
+
+void X11Session::restoreTypingKeys() {
+    const bool grabbed = serverGrabbed_;
+    grabServer();
+    typingKeys_.restoreAll();
+    if (!grabbed)
+        ungrabServer();
+}
+
+void X11Session::grabServer() {
+    if (serverGrabbed_)
+        return;
+    xcb_grab_server(connection_);
+    serverGrabbed_ = true;
 }
 
 void X11Session::ungrabServer() {

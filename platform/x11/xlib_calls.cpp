@@ -1,5 +1,6 @@
 #include "xlib_calls.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -25,10 +26,19 @@ bool hasXTest(void* display) {
     return XTestQueryExtension(asDisplay(display), &eventBase, &errorBase, &major, &minor);
 }
 
-void fakeKeyEvents(void* display, std::span<const std::pair<std::uint8_t, bool>> events) {
+void fakeKeyEvents(void* display, std::span<const std::pair<std::uint8_t, bool>> events,
+                   bool capsLockOff) {
+    Display* d = asDisplay(display);
+    XkbStateRec state{};
+    const bool unlock = capsLockOff && XkbGetState(d, XkbUseCoreKbd, &state) == Success &&
+                        (state.locked_mods & LockMask);
+    if (unlock)
+        XkbLockModifiers(d, XkbUseCoreKbd, LockMask, 0);
     for (const auto& [keycode, press] : events)
-        XTestFakeKeyEvent(asDisplay(display), keycode, press ? True : False, CurrentTime);
-    XFlush(asDisplay(display));
+        XTestFakeKeyEvent(d, keycode, press ? True : False, CurrentTime);
+    if (unlock)
+        XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
+    XFlush(d);
 }
 
 } // namespace gd::x11::xlib

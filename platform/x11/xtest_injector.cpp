@@ -25,8 +25,9 @@ bool XTestInjector::send() {
     const bool spoiled = spoiled_;
     spoiled_ = false;
     if (!spoiled && !pending_.empty())
-        xlib::fakeKeyEvents(display_, pending_);
+        xlib::fakeKeyEvents(display_, pending_, capsLockOff_);
     pending_.clear();
+    capsLockOff_ = false;
     return !spoiled;
 }
 

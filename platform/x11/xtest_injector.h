@@ -25,6 +25,15 @@ class XTestInjector final : public KeyInjector {
     // gathered with it: none of them is sent.
     void sendKeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
 
+    // A press and release of a keycode that types a character, gathered with the rest. Caps
+    // Lock is off while they go out: toolkits turn a small letter into a capital under Caps
+    // Lock themselves, whatever the key's levels carry.
+    void addCharacterKeystroke(Keycode keycode) {
+        pending_.emplace_back(keycode, true);
+        pending_.emplace_back(keycode, false);
+        capsLockOff_ = true;
+    }
+
     bool pending() const { return !pending_.empty() || spoiled_; }
     // Sends what was gathered, in order, in one write; false when it was not sent because one
     // of its keys is on no key of this keyboard.
@@ -38,6 +47,7 @@ class XTestInjector final : public KeyInjector {
     std::optional<int> group_;
     std::vector<std::pair<Keycode, bool>> pending_; // keycode, pressed
     bool spoiled_ = false;
+    bool capsLockOff_ = false;
 };
 
 } // namespace gd::x11
