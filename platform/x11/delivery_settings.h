@@ -21,5 +21,7 @@ DeliveryTiming x11DeliveryTiming();
 // them back at once, which loses characters: for tests).
 inline constexpr int kTypingKeysKeptMs = 2000;
 int x11TypingKeysKeptMs();
+// The least time between our last keystroke and a new mapping of a typing key (see TypingPace).
+inline constexpr int kTypingMappingGapMs = 50;
 
 } // namespace gd::x11

@@ -110,48 +110,62 @@ TypingKeys::~TypingKeys() {
     restoreAll();
 }
 
-std::optional<std::vector<Keycode>> TypingKeys::place(const std::vector<Keysym>& keysyms,
-                                                      std::int64_t nowMs) {
+std::optional<std::vector<TypingKeys::Keystroke>>
+TypingKeys::place(const std::vector<Keysym>& keysyms, std::int64_t nowMs) {
     if (keysyms.empty())
-        return std::vector<Keycode>{};
+        return std::vector<Keystroke>{};
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const Keycode min = setup->min_keycode, max = setup->max_keycode;
     const ServerMapping server = ServerMapping::read(connection_, min, max, true);
     // Another program (setxkbmap, xmodmap) may have put something else there meanwhile.
-    std::erase_if(borrowed_,
-                  [&](const auto& b) { return !server.carriesOnly(b.first, b.second.keysym); });
+    std::erase_if(borrowed_, [&](const auto& b) {
+        return !server.carriesOnly(b.first, b.second.keysym) &&
+               std::find(unmapped_.begin(), unmapped_.end(), b.first) == unmapped_.end();
+    });
     std::vector<Keycode> spare; // from the top: the low keycodes are the ones keyboards send
     for (int key = max; key >= min; --key)
         if (!borrowed_.contains(static_cast<Keycode>(key)) &&
             server.spare(static_cast<Keycode>(key)))
             spare.push_back(static_cast<Keycode>(key));
 
-    std::vector<Keycode> keycodes;
+    auto planned = borrowed_;
+    std::vector<Keystroke> keystrokes;
+    const auto typedNow = [&](Keycode key) {
+        return std::any_of(keystrokes.begin(), keystrokes.end(),
+                           [&](const Keystroke& k) { return k.keycode == key; });
+    };
     for (const Keysym keysym : keysyms) {
-        auto it = std::find_if(borrowed_.begin(), borrowed_.end(),
+        auto it = std::find_if(planned.begin(), planned.end(),
                                [&](const auto& b) { return b.second.keysym == keysym; });
-        if (it == borrowed_.end()) {
+        Keysym mapFirst = 0;
+        if (it == planned.end()) {
             Keycode keycode = 0;
             if (spare.size() > kLeftForOthers) {
                 keycode = spare.front();
                 spare.erase(spare.begin());
             } else {
                 // The keycode typed longest ago, if its target has had the time to read it.
-                for (const auto& [key, b] : borrowed_)
-                    if (b.lastTypedMs + keptMs_ <= nowMs &&
-                        std::find(keycodes.begin(), keycodes.end(), key) == keycodes.end() &&
-                        (keycode == 0 || b.lastTypedMs < borrowed_.at(keycode).lastTypedMs))
+                for (const auto& [key, b] : planned)
+                    if (b.lastTypedMs + keptMs_ <= nowMs && !typedNow(key) &&
+                        (keycode == 0 || b.lastTypedMs < planned.at(keycode).lastTypedMs))
                         keycode = key;
                 if (keycode == 0)
                     return std::nullopt;
             }
-            map(keycode, keysym);
-            it = borrowed_.insert_or_assign(keycode, Borrowed{keysym, nowMs}).first;
+            mapFirst = keysym;
+            it = planned.insert_or_assign(keycode, Borrowed{keysym, nowMs}).first;
         }
         it->second.lastTypedMs = nowMs;
-        keycodes.push_back(it->first);
+        keystrokes.push_back({it->first, mapFirst});
     }
-    return keycodes;
+    borrowed_ = std::move(planned);
+    for (const Keystroke& k : keystrokes)
+        if (k.mapFirst) {
+            unmapped_.push_back(k.keycode);
+            if (std::find(touched_.begin(), touched_.end(), k.keycode) == touched_.end())
+                touched_.push_back(k.keycode);
+        }
+    return keystrokes;
 }
 
 void TypingKeys::restoreAll() {
@@ -163,6 +177,7 @@ void TypingKeys::restoreAll() {
         if (server.carriesOnly(keycode, b.keysym))
             map(keycode, 0);
     borrowed_.clear();
+    unmapped_.clear();
     xcb_flush(connection_);
 }
 
@@ -197,12 +212,31 @@ void TypingKeys::reconcile() {
 }
 
 void TypingKeys::map(Keycode keycode, Keysym keysym) {
-    // The same keysym on both levels: the server gives a key with one keysym its capital on
-    // the second level, and one group stands for every group.
-    const xcb_keysym_t syms[2] = {keysym, keysym};
+    const xcb_keysym_t syms[2] = {keysym, keysym}; // as xlib::fakeKeyEvents maps them
     xcb_change_keyboard_mapping(connection_, 1, keycode, 2, syms);
-    if (std::find(touched_.begin(), touched_.end(), keycode) == touched_.end())
-        touched_.push_back(keycode);
+}
+
+void TypingPace::add(const std::vector<TypingKeys::Keystroke>& keystrokes) {
+    waiting_.insert(waiting_.end(), keystrokes.begin(), keystrokes.end());
+}
+
+std::vector<TypingKeys::Keystroke> TypingPace::take(std::int64_t nowMs) {
+    std::vector<TypingKeys::Keystroke> due;
+    while (!waiting_.empty()) {
+        if (waiting_.front().mapFirst && (!due.empty() || nowMs < lastSentMs_ + gapMs_))
+            break;
+        due.push_back(waiting_.front());
+        waiting_.pop_front();
+    }
+    if (!due.empty())
+        lastSentMs_ = nowMs;
+    return due;
+}
+
+std::optional<std::int64_t> TypingPace::nextDue() const {
+    if (waiting_.empty())
+        return std::nullopt;
+    return waiting_.front().mapFirst ? lastSentMs_ + gapMs_ : lastSentMs_;
 }
 
 } // namespace gd::x11

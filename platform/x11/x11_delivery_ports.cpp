@@ -15,6 +15,8 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
                                    const Trace& trace, std::function<void()> poke)
     : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session) {
     activeWindowChanged();
+    typingPace_.setSingleShot(true);
+    QObject::connect(&typingPace_, &QTimer::timeout, [this] { flush(); });
     typingKeysRestore_.setSingleShot(true);
     QObject::connect(&typingKeysRestore_, &QTimer::timeout, [this] {
         session_.restoreTypingKeys();
@@ -103,9 +105,33 @@ void X11DeliveryPorts::sendKeys() {
 }
 
 void X11DeliveryPorts::flush() {
+    takeTypedKeys();
     sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
+}
+
+void X11DeliveryPorts::takeTypedKeys() {
+    const std::int64_t now = nowMs();
+    if (!session_.typedKeysDue(now))
+        return;
+    // Keys the pace held back go out while no modifier is held: the next hotkey's Ctrl may be
+    // down by now, and a character typed under it is a shortcut. Key activity pokes; the timer
+    // looks again in case none comes, and the wait has the delivery's bound.
+    if (modifiersHeld(true)) {
+        if (heldSince_ == 0)
+            heldSince_ = now;
+        if (now - heldSince_ < kHeldModifiersBoundMs) {
+            typingPace_.start(kHeldModifiersPollMs);
+            return;
+        }
+    }
+    heldSince_ = 0;
+    const auto [taken, due] = session_.takeTypedKeys(now);
+    if (due)
+        typingPace_.start(static_cast<int>(std::max<std::int64_t>(*due - now, 0)));
+    else if (taken)
+        tracer()("typed keys sent");
 }
 
 void X11DeliveryPorts::activeWindowChanged() {

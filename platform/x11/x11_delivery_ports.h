@@ -38,6 +38,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
   private:
     bool modifiersHeld(bool orControl) const;
+    void takeTypedKeys();
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();
 
@@ -47,6 +48,10 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     WindowHandle previous_ = 0;
     bool fetched_ = true;
     mutable bool awaitingRelease_ = false;
+    QTimer typingPace_;          // sends typed keys held back by the pace
+    std::int64_t heldSince_ = 0; // since when held modifiers keep them back
+    static constexpr int kHeldModifiersPollMs = 10;
+    static constexpr int kHeldModifiersBoundMs = 1000;
     QTimer typingKeysRestore_; // gives the typing keycodes back once the typing has paused
 };
 

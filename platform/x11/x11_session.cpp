@@ -24,7 +24,7 @@ X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
       keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
-      typingKeys_(c.xcb, x11TypingKeysKeptMs()) {
+      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
     readKeymap();
 }
 
@@ -95,16 +95,19 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
 }
 
 bool X11Session::sendKeys() {
-    bool sent = true;
-    if (injector_.pending()) {
-        // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us
-        // (also after the user let go of its modifiers): our keys would come back to us
-        // instead of reaching the window with the focus. Its press is already on its way.
-        root_.ungrabKeyboard(XCB_CURRENT_TIME);
-        sent = injector_.send();
-    }
+    const bool sent = sendGathered();
     ungrabServer();
     return sent;
+}
+
+bool X11Session::sendGathered() {
+    if (!injector_.pending())
+        return true;
+    // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us (also
+    // after the user let go of its modifiers): our keys would come back to us instead of
+    // reaching the window with the focus. Its press is already on its way.
+    root_.ungrabKeyboard(XCB_CURRENT_TIME);
+    return injector_.send();
 }
 
 bool X11Session::typeText(const std::u16string& text, std::int64_t nowMs) {
@@ -114,17 +117,27 @@ bool X11Session::typeText(const std::u16string& text, std::int64_t nowMs) {
     // Held until sendKeys(): nobody else takes the keycodes found spare, or changes them back
     // before our keys are out.
     grabServer();
-    const auto keycodes = typingKeys_.place(*keysyms, nowMs);
-    if (!keycodes)
+    const auto keystrokes = typingKeys_.place(*keysyms, nowMs);
+    if (!keystrokes)
         return false;
-    for (Keycode keycode : *keycodes)
-        injector_.addCharacterKeystroke(keycode);
+    typingPace_.add(*keystrokes);
     return true;
+}
+
+std::pair<bool, std::optional<std::int64_t>> X11Session::takeTypedKeys(std::int64_t nowMs) {
+    const auto keystrokes = typingPace_.take(nowMs);
+    for (const auto& keystroke : keystrokes) {
+        injector_.addCharacterKeystroke(keystroke.keycode, keystroke.mapFirst);
+        if (keystroke.mapFirst)
+            typingKeys_.mapped(keystroke.keycode);
+    }
+    return {!keystrokes.empty(), typingPace_.nextDue()};
 }
 
 void X11Session::restoreTypingKeys() {
     const bool grabbed = serverGrabbed_;
     grabServer();
+    typingPace_.clear(); // only at the end: the pace waits far shorter than the keys are kept
     typingKeys_.restoreAll();
     if (!grabbed)
         ungrabServer();

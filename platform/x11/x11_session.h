@@ -42,6 +42,14 @@ class X11Session {
     // rest by sendKeys(); false, with nothing gathered, when a character has no keysym or there
     // are not enough spare keycodes.
     bool typeText(const std::u16string& text, std::int64_t nowMs);
+    // Gathers the typed keystrokes whose time has come (see TypingPace) for sendKeys(); tells
+    // whether there were any, and when the next ones are due (nullopt when none waits).
+    std::pair<bool, std::optional<std::int64_t>> takeTypedKeys(std::int64_t nowMs);
+    // Typed keystrokes wait whose time has come.
+    bool typedKeysDue(std::int64_t nowMs) const {
+        const auto due = typingPace_.nextDue();
+        return due && *due <= nowMs;
+    }
     // Gives the spare keycodes that typed back to the keyboard.
     void restoreTypingKeys();
     int typingKeysKeptMs() const { return typingKeys_.keptMs(); }
@@ -53,6 +61,7 @@ class X11Session {
     std::optional<MovedHotkeys> followMappingChange(const void* xcbEvent);
 
   private:
+    bool sendGathered();
     void grabServer();
     void ungrabServer();
     void fetchKeymap();
@@ -68,6 +77,7 @@ class X11Session {
     KeyActivity keyActivity_;
     PendingPasteMark pasteMark_;
     TypingKeys typingKeys_;
+    TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
     std::vector<Keycode> controlKeys_;
     Keycode pasteSpare_ = 0; // a keycode we mapped to V

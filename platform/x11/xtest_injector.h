@@ -9,6 +9,7 @@
 
 #include "key_injector.h"
 #include "keymap.h"
+#include "xlib_calls.h"
 
 struct xcb_connection_t;
 
@@ -28,9 +29,10 @@ class XTestInjector final : public KeyInjector {
     // A press and release of a keycode that types a character, gathered with the rest. Caps
     // Lock is off while they go out: toolkits turn a small letter into a capital under Caps
     // Lock themselves, whatever the key's levels carry.
-    void addCharacterKeystroke(Keycode keycode) {
-        pending_.emplace_back(keycode, true);
-        pending_.emplace_back(keycode, false);
+    // mapFirst: the keysym to put on the keycode right before its press, 0 for none.
+    void addCharacterKeystroke(Keycode keycode, Keysym mapFirst) {
+        pending_.push_back({keycode, true, mapFirst});
+        pending_.push_back({keycode, false});
         capsLockOff_ = true;
     }
 
@@ -45,7 +47,7 @@ class XTestInjector final : public KeyInjector {
     const Keymap& keymap_;
     // Asked once for the events of one send(), so that a group switch is followed.
     std::optional<int> group_;
-    std::vector<std::pair<Keycode, bool>> pending_; // keycode, pressed
+    std::vector<xlib::FakeKeyEvent> pending_;
     bool spoiled_ = false;
     bool capsLockOff_ = false;
 };
