@@ -2,6 +2,7 @@
 // hotkeys and its tray icon; the keys' texts come from a language file.
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 #include <cstdlib>
 
 #include "glyphdeck_dialogs.h"
@@ -14,6 +15,7 @@
 #include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
+#include "quit_on_signal.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
@@ -51,8 +53,11 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
 
-    if (instance::showRunningInstance("glyphdeck"))
+    if (instance::showRunningInstance("glyphdeck")) {
+        std::fputs(secondLaunchNote("glyphdeck", commandLine).c_str(), stderr);
         return 0;
+    }
+    x11::quitOnTerminationSignals();
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);

@@ -1,5 +1,6 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
+#include <cstdio>
 
 #include "harfpad_form.h"
 #include "harfpad_program.h"
@@ -7,6 +8,7 @@
 #include "hotkey_check.h"
 #include "keypad_host.h"
 #include "program_command_line.h"
+#include "quit_on_signal.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
@@ -27,8 +29,11 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip; the window keeps its own caption.
     const QString title = QString::fromLatin1(gd::harfpad::kApplicationTitle);
 
-    if (gd::instance::showRunningInstance("harfpad"))
+    if (gd::instance::showRunningInstance("harfpad")) {
+        std::fputs(gd::secondLaunchNote("harfpad", commandLine).c_str(), stderr);
         return 0;
+    }
+    gd::x11::quitOnTerminationSignals();
 
     const QIcon icon = gd::harfpad::icon();
     QApplication::setWindowIcon(icon);

@@ -149,10 +149,11 @@ class Target:
 class Keypad:
     """A keypad program run with --verbose, so that its steps can be waited for."""
 
-    def __init__(self, desktop, program, hotkeys, window_name, extra_env=None, expect_held=True):
+    def __init__(self, desktop, program, hotkeys, window_name, extra_env=None, expect_held=True,
+                 args=()):
         self.desktop = desktop
         self.process = desktop.spawn(
-            os.path.basename(program), [program, "--verbose"], extra_env=extra_env
+            os.path.basename(program), [program, "--verbose", *args], extra_env=extra_env
         )
         state = "held" if expect_held else r"(?!held)"
         wait_until(
@@ -185,11 +186,14 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000):
+    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000,
+                 window_manager="openbox"):
         """A key held through XTest repeats as a real one does; on a loaded machine the key-up
         of a short press may come after the server's usual 660 ms and press the hotkey again,
-        so the delay is long unless a test is about auto-repeat."""
+        so the delay is long unless a test is about auto-repeat. window_manager: openbox or
+        fluxbox (which keeps its settings in a home of the desktop's own)."""
         self.tray = tray
+        self.window_manager = window_manager
         self.size = size
         self.autorepeat_delay_ms = autorepeat_delay_ms
         self.processes = []
@@ -246,9 +250,10 @@ class Desktop:
         env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
         self.env = env
 
-        self.spawn("openbox", ["openbox"])
+        wm_env = {} if self.window_manager == "openbox" else {"HOME": self.runtime_dir.name}
+        self.spawn(self.window_manager, [self.window_manager], extra_env=wm_env)
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
-            "_NET_SUPPORTING_WM_CHECK"), what="openbox to manage the screen")
+            "_NET_SUPPORTING_WM_CHECK"), what=f"{self.window_manager} to manage the screen")
         if self.tray:
             self.tray_window = self._start_tray_host()
 
@@ -297,8 +302,9 @@ class Desktop:
     def start_target(self, title="Target", toolkit="gtk"):
         return Target(self, title, toolkit)
 
-    def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True):
-        return Keypad(self, program, hotkeys, window_name, extra_env, expect_held)
+    def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True,
+                     args=()):
+        return Keypad(self, program, hotkeys, window_name, extra_env, expect_held, args)
 
     # -- tools ----------------------------------------------------------------------------
 

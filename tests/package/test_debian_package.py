@@ -120,6 +120,11 @@ class ContentsTests(unittest.TestCase):
                 section = parser["Desktop Entry"]
                 self.assertEqual(section["Name"], program.capitalize())
                 self.assertEqual(section["Exec"], program)
+                # The second way to start it, offered by the desktop's menu.
+                self.assertEqual(section["Actions"], "type-directly;")
+                action = parser["Desktop Action type-directly"]
+                self.assertEqual(action["Exec"], f"{program} --type-directly")
+                self.assertTrue(action.get("Name[tr]"), f"{entry}: the action's Name[tr]")
                 for key in ("Name[tr]", "Comment[tr]"):
                     self.assertTrue(section.get(key), f"{entry}: {key}")
 
