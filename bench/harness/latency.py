@@ -129,7 +129,7 @@ def keypad_cases(desktop, key, window):
     """Hotkey and click cases of one keypad; window: its mapped WindowMap."""
     driver = desktop.driver
     geometry = driver.geometry(window.window)
-    if key == "harfpad":
+    if key.startswith("harfpad"):
         hotkeys = {SMALL_C: "super+c", CAPITAL_C: "super+shift+c"}
         centers = {SMALL_C: _key_center(geometry, 106, (0, 0, 50, 40)),
                    CAPITAL_C: _key_center(geometry, 106, (56, 0, 50, 40))}

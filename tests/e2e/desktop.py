@@ -106,7 +106,10 @@ class Process:
                 self.popen.kill()
                 self.popen.wait(3)
         self._reader.join(1)
-        for stream in (self.popen.stdout, self.popen.stderr):
+        # A child the process left behind may hold its standard error open: closing it under the
+        # reader, still blocked in a read, would wait for that child.
+        streams = [self.popen.stdout] + ([] if self._reader.is_alive() else [self.popen.stderr])
+        for stream in streams:
             if stream:
                 stream.close()
 
@@ -250,12 +253,26 @@ class Desktop:
         env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
         self.env = env
 
-        wm_env = {} if self.window_manager == "openbox" else {"HOME": self.runtime_dir.name}
+        wm_env = {}
+        if self.window_manager == "fluxbox":
+            wm_env["HOME"] = self._fluxbox_home()
         self.spawn(self.window_manager, [self.window_manager], extra_env=wm_env)
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
             "_NET_SUPPORTING_WM_CHECK"), what=f"{self.window_manager} to manage the screen")
         if self.tray:
             self.tray_window = self._start_tray_host()
+
+    def _fluxbox_home(self):
+        """A home whose fluxbox sets no wallpaper: without a picture viewer its fbsetbg leaves an
+        error box behind that holds fluxbox's standard error open."""
+        config = os.path.join(self.runtime_dir.name, ".fluxbox")
+        os.makedirs(config, exist_ok=True)
+        overlay = os.path.join(config, "overlay")
+        with open(overlay, "w") as f:
+            f.write("background: none\n")
+        with open(os.path.join(config, "init"), "w") as f:
+            f.write(f"session.styleOverlay: {overlay}\n")
+        return self.runtime_dir.name
 
     def _start_tray_host(self, attempts=3):
         # Now and then trayer comes up without ever mapping its panel; another one does.
