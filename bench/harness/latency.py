@@ -137,10 +137,11 @@ def keypad_cases(desktop, key, window):
         hotkeys = {SMALL_C: "ctrl+1", CAPITAL_C: "ctrl+shift+1"}
         centers = {SMALL_C: _key_center(geometry, 126, (0, 0, 30, 30), bottom_anchor=129),
                    CAPITAL_C: _key_center(geometry, 126, (32, 0, 30, 30), bottom_anchor=129)}
+    name = key.replace("-typed", " --type-directly")
     return [
-        Case(f"{key}-hotkey", f"{key} hotkey ({hotkeys[SMALL_C]})", "keypad",
+        Case(f"{key}-hotkey", f"{name} hotkey ({hotkeys[SMALL_C]})", "keypad",
              lambda ch: driver.keys(hotkeys[ch]), key),
-        Case(f"{key}-click", f"{key} key clicked, back to the previous window", "keypad",
+        Case(f"{key}-click", f"{name} key clicked, back to the previous window", "keypad",
              lambda ch: driver.click(*centers[ch]), key),
     ]
 

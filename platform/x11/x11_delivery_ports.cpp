@@ -58,6 +58,9 @@ bool X11DeliveryPorts::modifiersHeld(bool orControl) const {
 }
 
 bool X11DeliveryPorts::typeText(const std::u16string& text) {
+    // Typing takes the server until flush(), which asks about the modifiers again for keys the
+    // pace holds back: the watch on key activity, with its connection of its own, starts first.
+    session_.keyActivity().setArmed(true);
     const bool typed = session_.typeText(text, nowMs());
     // Restarted by every text: the keycodes are given back only after a pause in the typing
     // (see TypingKeys), also when this text could not be typed after mapping some of them.

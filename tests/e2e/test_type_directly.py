@@ -175,6 +175,17 @@ class TypeDirectlyTests(TypeDirectlyTest):
         keypad.close()
         self.assertEqual(self.keymap(), self.keymap_before)
 
+    def test_clicks_on_keys_type_into_the_window_the_user_came_from(self):
+        keypad = self.start_typing_harfpad()
+        target = self.desk.start_target(toolkit="tk")
+        for key_x in (25, 81, 25):  # keys 1 and 2 (ç, Ç) side by side in the first row
+            since = keypad.mark()
+            target.activate()
+            self.desk.click(keypad.window, key_x, 20)
+            keypad.process.wait_for_line(r" typed keys sent$", since)
+        self.assertEqual(target.finish().decode(), "çÇç")
+        self.assert_clipboard_untouched()
+
     def test_caps_lock_leaves_small_letters_small_and_stays_on(self):
         keypad = self.start_typing_harfpad()
         self.desk.xdotool("key", "Caps_Lock")
