@@ -13,7 +13,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import DesktopError, wait_until  # noqa: E402
-from keypads import KeypadTest  # noqa: E402
+from keypads import HARFPAD, KeypadTest  # noqa: E402
+from session_bus import start_session_bus  # noqa: E402
 from test_terminals import terminal_command  # noqa: E402
 
 BURST = 60
@@ -185,6 +186,21 @@ class TypeDirectlyTests(TypeDirectlyTest):
             keypad.process.wait_for_line(r" typed keys sent$", since)
         self.assertEqual(target.finish().decode(), "çÇç")
         self.assert_clipboard_untouched()
+
+    def test_a_second_launch_to_type_directly_shows_the_running_keypad_and_says_so(self):
+        start_session_bus(self.desk)
+        keypad = self.start_harfpad()  # pasting
+        keypad.process.wait_for_line(r" instance: serving ")
+        second = subprocess.run([HARFPAD, "--type-directly"], env=self.desk.env,
+                                capture_output=True, timeout=60)
+        self.assertEqual(second.returncode, 0)
+        self.assertIn("the keypad already running was shown; it goes on delivering as it was "
+                      "started. To type directly, quit it and start 'harfpad --type-directly'.",
+                      second.stderr.decode())
+        self.assertEqual(len(self.desk.visible_windows(name="^TR$")), 1)
+        arrived, expected = self.burst_into("tk", keypad, HARFPAD_KEYS[:1], 1)
+        self.assertEqual(arrived, expected)
+        self.assertEqual(self.clipboard_bytes(), expected.encode())  # it still pastes
 
     def test_caps_lock_leaves_small_letters_small_and_stays_on(self):
         keypad = self.start_typing_harfpad()
