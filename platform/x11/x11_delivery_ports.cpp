@@ -19,6 +19,10 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
     QObject::connect(&typingPace_, &QTimer::timeout, [this] { flush(); });
     typingKeysRestore_.setSingleShot(true);
     QObject::connect(&typingKeysRestore_, &QTimer::timeout, [this] {
+        if (session_.typedKeysWait()) { // their keycodes are still to be typed
+            typingKeysRestore_.start(std::max(session_.typingKeysKeptMs(), kHeldModifiersPollMs));
+            return;
+        }
         session_.restoreTypingKeys();
         tracer()("typing keys given back");
     });

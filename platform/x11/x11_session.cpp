@@ -137,7 +137,7 @@ std::pair<bool, std::optional<std::int64_t>> X11Session::takeTypedKeys(std::int6
 void X11Session::restoreTypingKeys() {
     const bool grabbed = serverGrabbed_;
     grabServer();
-    typingPace_.clear(); // only at the end: the pace waits far shorter than the keys are kept
+    typingPace_.clear();
     typingKeys_.restoreAll();
     if (!grabbed)
         ungrabServer();

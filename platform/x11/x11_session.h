@@ -45,12 +45,14 @@ class X11Session {
     // Gathers the typed keystrokes whose time has come (see TypingPace) for sendKeys(); tells
     // whether there were any, and when the next ones are due (nullopt when none waits).
     std::pair<bool, std::optional<std::int64_t>> takeTypedKeys(std::int64_t nowMs);
+    bool typedKeysWait() const { return typingPace_.nextDue().has_value(); }
     // Typed keystrokes wait whose time has come.
     bool typedKeysDue(std::int64_t nowMs) const {
         const auto due = typingPace_.nextDue();
         return due && *due <= nowMs;
     }
-    // Gives the spare keycodes that typed back to the keyboard.
+    // Gives the spare keycodes that typed back to the keyboard; keystrokes still waiting are
+    // dropped (for the end of the program).
     void restoreTypingKeys();
     int typingKeysKeptMs() const { return typingKeys_.keptMs(); }
 
