@@ -202,6 +202,17 @@ class TypeDirectlyTests(TypeDirectlyTest):
         self.assertEqual(arrived, expected)
         self.assertEqual(self.clipboard_bytes(), expected.encode())  # it still pastes
 
+    def test_typing_digits_leaves_the_hotkeys_on_their_keys(self):
+        """On AZERTY the digits are shifted: a spare keycode carrying 1 on its first level must
+        not draw Ctrl+1's grab to it (the keymap would find it before the real key)."""
+        self.desk.run(["setxkbmap", "fr"])
+        keypad = self.start_glyphdeck("Digits\n1\n2\n", args=["--type-directly"])
+        since = keypad.mark()
+        arrived, expected = self.burst_into(
+            "tk", keypad, [("ctrl+ampersand", "1"), ("ctrl+shift+ampersand", "2")], 6)
+        self.assertEqual(arrived, expected)
+        self.assertEqual(keypad.process.count_lines(r" hotkey .*: (held|refused)", since), 0)
+
     def test_caps_lock_leaves_small_letters_small_and_stays_on(self):
         keypad = self.start_typing_harfpad()
         self.desk.xdotool("key", "Caps_Lock")
