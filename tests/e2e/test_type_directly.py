@@ -213,6 +213,19 @@ class TypeDirectlyTests(TypeDirectlyTest):
         self.assertEqual(arrived, expected)
         self.assertEqual(keypad.process.count_lines(r" hotkey .*: (held|refused)", since), 0)
 
+    def test_without_spare_keycodes_nothing_is_typed_and_it_is_said(self):
+        keypad = self.start_typing_harfpad()
+        spare = [line.split()[1] for line in self.keymap().splitlines() if line.endswith("=")]
+        self.assertTrue(spare)
+        self.desk.run(["xmodmap", *(a for code in spare for a in ("-e", f"keycode {code} = F20"))])
+        target = self.desk.start_target(toolkit="tk")
+        since = keypad.mark()
+        self.desk.xdotool("key", "super+c")
+        keypad.process.wait_for_line(
+            r" dropped: this desktop cannot type these characters directly$", since)
+        self.assertEqual(target.finish(), b"")
+        self.assert_clipboard_untouched()
+
     def test_caps_lock_leaves_small_letters_small_and_stays_on(self):
         keypad = self.start_typing_harfpad()
         self.desk.xdotool("key", "Caps_Lock")
