@@ -11,8 +11,8 @@
 // (or the next character mapped there) in Tk and GTK. So a keycode keeps its keysym while the
 // typing goes on: a character typed again finds its keycode still mapped (no mapping change,
 // nothing for anybody to re-read), a new one takes another spare keycode, and a keycode is
-// mapped to another keysym or given back only once it has not been typed for keptMs. Everything
-// is given back when the typing is over (restoreAll), whatever time has passed.
+// mapped to another keysym only once it has not been typed for keptMs. restoreAll gives them
+// all back: after a pause of keptMs in the typing, and when the program ends.
 #include <cstdint>
 #include <deque>
 #include <map>
