@@ -2,6 +2,7 @@
 // hotkeys and its tray icon; the keys' texts come from a language file.
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 #include <cstdlib>
 
 #include "glyphdeck_dialogs.h"
@@ -60,8 +61,10 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip and the dialogs' caption.
     const QString title = QString::fromLatin1(glyphdeck::kApplicationTitle);
 
-    if (instance::showRunningInstance("glyphdeck"))
+    if (instance::showRunningInstance("glyphdeck")) {
+        std::fputs(secondLaunchNote("glyphdeck", commandLine).c_str(), stderr);
         return 0;
+    }
 
     const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
     QApplication::setWindowIcon(icon);

@@ -1,5 +1,6 @@
 // harfpad on Linux: the Turkish keypad window, its Super-letter hotkeys and its tray icon.
 #include <QApplication>
+#include <cstdio>
 
 #include "gnome_desktop.h"
 #include "harfpad_form.h"
@@ -36,8 +37,10 @@ int main(int argc, char* argv[]) {
     // The application title is the tray icon's tip; the window keeps its own caption.
     const QString title = QString::fromLatin1(gd::harfpad::kApplicationTitle);
 
-    if (gd::instance::showRunningInstance("harfpad"))
+    if (gd::instance::showRunningInstance("harfpad")) {
+        std::fputs(gd::secondLaunchNote("harfpad", commandLine).c_str(), stderr);
         return 0;
+    }
 
     const QIcon icon = gd::harfpad::icon();
     QApplication::setWindowIcon(icon);

@@ -163,4 +163,13 @@ CommandLine readCommandLine(const ProgramDescription& program,
     return result;
 }
 
+std::string secondLaunchNote(std::string_view program, const CommandLine& line) {
+    if (!line.typeDirectly)
+        return {};
+    return concat({program,
+                   ": the keypad already running was shown; it goes on delivering as it "
+                   "was started. To type directly, quit it and start '",
+                   program, " --type-directly'.\n"});
+}
+
 } // namespace gd

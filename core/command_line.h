@@ -52,4 +52,8 @@ CommandLine readCommandLine(const ProgramDescription& program,
                             std::span<const ToolkitOption> toolkitOptions = {},
                             std::span<const ValueOption> valueOptions = {});
 
+// What a second launch says after it showed the keypad that already runs, which keeps the way
+// of delivering it was started with; empty when the command line asked for nothing else.
+std::string secondLaunchNote(std::string_view program, const CommandLine& line);
+
 } // namespace gd

@@ -82,8 +82,9 @@ bool Delivery::step() {
         return true;
 
     case Phase::WaitModifiers:
-        if (!waitUntil((method_ == DeliveryMethod::TypeDirectly || ports_.clipboardTakenIn()) &&
-                       !ports_.hotkeyModifiersHeld()))
+        if (!waitUntil(method_ == DeliveryMethod::TypeDirectly
+                           ? !ports_.anyModifierHeld()
+                           : ports_.clipboardTakenIn() && !ports_.hotkeyModifiersHeld()))
             return false;
         if (wasActive_)
             startReturn();

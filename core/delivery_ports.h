@@ -31,6 +31,10 @@ class DeliveryPorts {
     virtual bool keypadActive() const = 0;
     // Shift, Alt or Win/Super is physically held: a Ctrl+V sent now would not be a plain paste.
     virtual bool hotkeyModifiersHeld() const = 0;
+    // The same, Ctrl included: a character typed now would arrive as a shortcut (Ctrl+ç), which
+    // a text field does not insert. Where the platform types characters whatever the modifiers,
+    // the hotkey's own ones are enough.
+    virtual bool anyModifierHeld() const { return hotkeyModifiersHeld(); }
     // The window that was active before the keypad, 0 when unknown or gone.
     virtual WindowHandle previousWindow() const = 0;
     virtual WindowHandle activeWindow() const = 0;

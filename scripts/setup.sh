@@ -14,7 +14,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 googletest file
   # desktop for the end-to-end tests, screenshots and the headless demo
   xvfb openbox trayer xdotool zenity xclip x11-utils x11-apps imagemagick
-  python3-tk x11-xkb-utils
+  python3-tk x11-xkb-utils x11-xserver-utils
   fonts-dejavu-core procps
   # a StatusNotifier tray: xfce4-panel (its settings live in xfconf) under xfwm4
   xfce4-panel xfwm4 xfconf

@@ -129,7 +129,7 @@ def keypad_cases(desktop, key, window):
     """Hotkey and click cases of one keypad; window: its mapped WindowMap."""
     driver = desktop.driver
     geometry = driver.geometry(window.window)
-    if key == "harfpad":
+    if key.startswith("harfpad"):
         hotkeys = {SMALL_C: "super+c", CAPITAL_C: "super+shift+c"}
         centers = {SMALL_C: _key_center(geometry, 106, (0, 0, 50, 40)),
                    CAPITAL_C: _key_center(geometry, 106, (56, 0, 50, 40))}
@@ -137,10 +137,11 @@ def keypad_cases(desktop, key, window):
         hotkeys = {SMALL_C: "ctrl+1", CAPITAL_C: "ctrl+shift+1"}
         centers = {SMALL_C: _key_center(geometry, 126, (0, 0, 30, 30), bottom_anchor=129),
                    CAPITAL_C: _key_center(geometry, 126, (32, 0, 30, 30), bottom_anchor=129)}
+    name = key.replace("-typed", " --type-directly")
     return [
-        Case(f"{key}-hotkey", f"{key} hotkey ({hotkeys[SMALL_C]})", "keypad",
+        Case(f"{key}-hotkey", f"{name} hotkey ({hotkeys[SMALL_C]})", "keypad",
              lambda ch: driver.keys(hotkeys[ch]), key),
-        Case(f"{key}-click", f"{key} key clicked, back to the previous window", "keypad",
+        Case(f"{key}-click", f"{name} key clicked, back to the previous window", "keypad",
              lambda ch: driver.click(*centers[ch]), key),
     ]
 

@@ -18,7 +18,7 @@ from desktop import Desktop
 from processes import Timeout, adopt_orphans, reap_adopted, stop_all
 from programs import Launched
 from stats import summary
-from subjects import subjects, write_language_file
+from subjects import subjects, typing_subjects, write_language_file
 
 BENCH = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REPO = os.path.dirname(BENCH)
@@ -89,7 +89,7 @@ def run_footprint(desktop, subs, args, logs):
             launched.stop()
 
 
-def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False):
+def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=True):
     """Starts the keypads and the text field, runs the cases; returns (results, cases,
     deliveries, active-window events, {window id: name})."""
     keypads = {}
@@ -112,7 +112,7 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False):
             keypad_cases += latency.keypad_cases(desktop, key, launched.main_window)
         hotkeys = [c for c in keypad_cases if c.key.endswith("-hotkey")]
         clicks = [c for c in keypad_cases if c.key.endswith("-click")]
-        anchors = [] if verbose_logs else latency.anchor_cases(desktop)
+        anchors = latency.anchor_cases(desktop) if anchors and not verbose_logs else []
         if verbose_logs:
             spy = traces.ActiveWindowSpy(desktop.env)
 
@@ -162,6 +162,12 @@ def main():
         footprints = run_footprint(desktop, subs, args, logs)
         print("bench: delivery latency ...", file=sys.stderr)
         latency_results, cases, _, _, _ = run_latency(desktop, subs, args, logs, args.rounds)
+        print("bench: delivery latency, typing directly ...", file=sys.stderr)
+        typed_results, typed_cases, _, _, _ = run_latency(
+            desktop, typing_subjects(args.build, language_dir), args, logs, args.rounds,
+            anchors=False)
+        latency_results.update(typed_results)
+        cases += typed_cases
         trace_steps = {}
         if any(s.is_keypad for s in subs):
             print("bench: delivery traces ...", file=sys.stderr)

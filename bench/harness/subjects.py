@@ -44,3 +44,19 @@ def subjects(build, tools, language_dir, verbose=False):
     found.append(Subject("control", "bare_qt", "bare Qt window + 10 Hz timer (control)",
                          [os.path.join(tools, "bare_qt"), "--tick", "100"], control=True))
     return found
+
+
+def typing_subjects(build, language_dir):
+    """The two keypads again, typing directly (--type-directly) instead of pasting: a run of
+    their own, as each holds the same hotkeys as its pasting self."""
+    found = []
+    harfpad = os.path.join(build, "bin", "harfpad")
+    if os.access(harfpad, os.X_OK):
+        found.append(Subject("harfpad-typed", "harfpad", "harfpad --type-directly",
+                             [harfpad, "--type-directly"], is_keypad=True))
+    glyphdeck = os.path.join(build, "bin", "glyphdeck")
+    if os.access(glyphdeck, os.X_OK):
+        found.append(Subject("glyphdeck-typed", "glyphdeck", "glyphdeck --type-directly",
+                             [glyphdeck, "--type-directly"], cwd=language_dir, start_box=True,
+                             is_keypad=True))
+    return found

@@ -15,4 +15,13 @@ inline constexpr int kX11AltTabPaceMs = 100;
 
 DeliveryTiming x11DeliveryTiming();
 
+// How long a spare keycode that typed a character keeps its keysym after the last character
+// typed (see TypingKeys): a target reads a new mapping only when it gets to the key event, which
+// on a loaded machine can be a second later. GLYPHDECK_TYPING_KEYS_KEPT_MS overrides it (0 gives
+// them back at once, which loses characters: for tests).
+inline constexpr int kTypingKeysKeptMs = 2000;
+int x11TypingKeysKeptMs();
+// The least time between our last keystroke and a new mapping of a typing key (see TypingPace).
+inline constexpr int kTypingMappingGapMs = 50;
+
 } // namespace gd::x11

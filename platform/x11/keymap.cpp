@@ -189,6 +189,14 @@ std::uint16_t Keymap::modifierMaskOf(Keysym keysym) const {
     return 0;
 }
 
+void Keymap::setBorrowed(const std::vector<Keycode>& keycodes) {
+    std::erase_if(slots_, [&](const Slot& slot) {
+        return std::find(keycodes.begin(), keycodes.end(), slot.keycode) != keycodes.end();
+    });
+    for (Keycode keycode : keycodes)
+        groupsOfKey_[keycode] = std::max<std::uint8_t>(groupsOfKey_[keycode], 1);
+}
+
 bool anyKeyDown(xcb_connection_t* c, const std::vector<Keycode>& keys) {
     auto reply = owned(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
     if (!reply)

@@ -56,6 +56,9 @@ class Keymap {
     Keycode spareKeycode() const;
     // The modifier bit (ShiftMask ... Mod5Mask) that a key carrying the keysym sets, 0 when none.
     std::uint16_t modifierMaskOf(Keysym keysym) const;
+    // Leaves the keycodes out of every lookup (and never offers them as spare): keycodes that
+    // we map for a while to type characters, which are no keys of the keyboard.
+    void setBorrowed(const std::vector<Keycode>& keycodes);
 
   private:
     struct Slot {

@@ -14,6 +14,7 @@ inline constexpr Keysym XK_Insert_ = 0xff63;
 inline constexpr Keysym XK_Shift_L_ = 0xffe1;
 inline constexpr Keysym XK_Shift_R_ = 0xffe2;
 inline constexpr Keysym XK_Control_L_ = 0xffe3;
+inline constexpr Keysym XK_Control_R_ = 0xffe4;
 inline constexpr Keysym XK_Meta_L_ = 0xffe7;
 inline constexpr Keysym XK_Meta_R_ = 0xffe8;
 inline constexpr Keysym XK_Alt_L_ = 0xffe9;

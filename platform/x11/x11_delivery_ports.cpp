@@ -17,6 +17,17 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
     : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session),
       outsideKeys_(outsideKeys) {
     activeWindowChanged();
+    typingPace_.setSingleShot(true);
+    QObject::connect(&typingPace_, &QTimer::timeout, [this] { flush(); });
+    typingKeysRestore_.setSingleShot(true);
+    QObject::connect(&typingKeysRestore_, &QTimer::timeout, [this] {
+        if (session_.typedKeysWait()) { // their keycodes are still to be typed
+            typingKeysRestore_.start(std::max(session_.typingKeysKeptMs(), kHeldModifiersPollMs));
+            return;
+        }
+        session_.restoreTypingKeys();
+        tracer()("typing keys given back");
+    });
 }
 
 void X11DeliveryPorts::copyStaging() {
@@ -41,11 +52,30 @@ WindowClass X11DeliveryPorts::windowClass(WindowHandle window) const {
 }
 
 bool X11DeliveryPorts::hotkeyModifiersHeld() const {
+    return modifiersHeld(false);
+}
+
+bool X11DeliveryPorts::anyModifierHeld() const {
+    return modifiersHeld(true);
+}
+
+bool X11DeliveryPorts::modifiersHeld(bool orControl) const {
     // Watching key activity talks to the server on a connection of its own, so it starts before
     // the answer takes the server for us until flush().
     session_.keyActivity().setArmed(true);
-    awaitingRelease_ = session_.hotkeyModifiersHeld();
+    awaitingRelease_ = session_.hotkeyModifiersHeld(orControl);
     return awaitingRelease_;
+}
+
+bool X11DeliveryPorts::typeText(const std::u16string& text) {
+    // Typing takes the server until flush(), which asks about the modifiers again for keys the
+    // pace holds back: the watch on key activity, with its connection of its own, starts first.
+    session_.keyActivity().setArmed(true);
+    const bool typed = session_.typeText(text, nowMs());
+    // Restarted by every text: the keycodes are given back only after a pause in the typing
+    // (see TypingKeys), also when this text could not be typed after mapping some of them.
+    typingKeysRestore_.start(session_.typingKeysKeptMs());
+    return typed;
 }
 
 WindowHandle X11DeliveryPorts::previousWindow() const {
@@ -106,9 +136,33 @@ void X11DeliveryPorts::sendKeys() {
 }
 
 void X11DeliveryPorts::flush() {
+    takeTypedKeys();
     sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
+}
+
+void X11DeliveryPorts::takeTypedKeys() {
+    const std::int64_t now = nowMs();
+    if (!session_.typedKeysDue(now))
+        return;
+    // Keys the pace held back go out while no modifier is held: the next hotkey's Ctrl may be
+    // down by now, and a character typed under it is a shortcut. Key activity pokes; the timer
+    // looks again in case none comes, and the wait has the delivery's bound.
+    if (modifiersHeld(true)) {
+        if (heldSince_ == 0)
+            heldSince_ = now;
+        if (now - heldSince_ < kHeldModifiersBoundMs) {
+            typingPace_.start(kHeldModifiersPollMs);
+            return;
+        }
+    }
+    heldSince_ = 0;
+    const auto [taken, due] = session_.takeTypedKeys(now);
+    if (due)
+        typingPace_.start(static_cast<int>(std::max<std::int64_t>(*due - now, 0)));
+    else if (taken)
+        tracer()("typed keys sent");
 }
 
 void X11DeliveryPorts::activeWindowChanged() {

@@ -23,6 +23,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool keypadActive() const override;
     WindowClass windowClass(WindowHandle window) const override;
     bool hotkeyModifiersHeld() const override;
+    bool anyModifierHeld() const override;
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;
@@ -30,6 +31,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool anotherPasteAwaited() const override;
     bool clipboardTakenIn() const override { return takenIn_; }
     void pasteQueued() override { pasteQueued_ = true; }
+    bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override;
     void flush() override;
 
@@ -43,6 +45,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void clipboardFetchedByAnother();
 
   private:
+    bool modifiersHeld(bool orControl) const;
+    void takeTypedKeys();
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();
 
@@ -55,6 +59,11 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool takenIn_ = true;
     bool pasteQueued_ = false; // since the last copy
     mutable bool awaitingRelease_ = false;
+    QTimer typingPace_;          // sends typed keys held back by the pace
+    std::int64_t heldSince_ = 0; // since when held modifiers keep them back
+    static constexpr int kHeldModifiersPollMs = 10;
+    static constexpr int kHeldModifiersBoundMs = 1000;
+    QTimer typingKeysRestore_; // gives the typing keycodes back once the typing has paused
 };
 
 } // namespace gd::x11

@@ -1,5 +1,6 @@
 #include "x11_events.h"
 
+#include <algorithm>
 #include <xcb/xcb.h>
 
 namespace gd::x11 {
@@ -45,6 +46,38 @@ bool isKeyboardMappingChange(const void* raw, std::uint8_t xkbFirstEvent) {
     constexpr std::uint8_t kNewKeyboardNotify = 0, kMapNotify = 1;
     const std::uint8_t xkbType = static_cast<const std::uint8_t*>(raw)[1];
     return xkbType == kNewKeyboardNotify || xkbType == kMapNotify;
+}
+
+std::optional<std::pair<Keycode, Keycode>> changedKeys(const void* raw,
+                                                       std::uint8_t xkbFirstEvent) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(raw);
+    const std::uint8_t type = generic->response_type & 0x7F;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const auto* e = static_cast<const xcb_mapping_notify_event_t*>(raw);
+        if (e->request != XCB_MAPPING_KEYBOARD || e->count == 0)
+            return std::nullopt;
+        return std::pair<Keycode, Keycode>(e->first_keycode, e->first_keycode + e->count - 1);
+    }
+    if (xkbFirstEvent == 0 || type != xkbFirstEvent)
+        return std::nullopt;
+    // XKB's map notify, read by its wire layout: the kind (1 = map notify) in byte 1, the parts
+    // changed in bytes 10-11, then (first, count) pairs of keys from byte 16 on: symbols,
+    // actions, behaviours, explicit components, modifier map, virtual modifier map.
+    const auto* bytes = static_cast<const std::uint8_t*>(raw);
+    constexpr std::uint8_t kMapNotify = 1;
+    constexpr std::uint16_t kKeyParts = 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80;
+    const std::uint16_t changed = static_cast<std::uint16_t>(bytes[10] | bytes[11] << 8);
+    if (bytes[1] != kMapNotify || (changed & ~kKeyParts) != 0)
+        return std::nullopt;
+    int first = 256, last = -1;
+    for (int at = 16; at <= 26; at += 2)
+        if (const int count = bytes[at + 1]) {
+            first = std::min<int>(first, bytes[at]);
+            last = std::max<int>(last, bytes[at] + count - 1);
+        }
+    if (last < first || last > 255)
+        return std::nullopt;
+    return std::pair<Keycode, Keycode>(static_cast<Keycode>(first), static_cast<Keycode>(last));
 }
 
 } // namespace gd::x11

@@ -1,6 +1,8 @@
 #pragma once
 // The X events the front end acts on, read out of xcb's event structures.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "keymap.h"
@@ -42,5 +44,10 @@ void addressToWindow(void* keyEvent, XWindow window);
 // The keyboard mapping changed: the core MappingNotify for keys or modifiers, or XKB's new
 // keyboard or map notify (xkbFirstEvent: the extension's first event, 0 without XKB).
 bool isKeyboardMappingChange(const void* event, std::uint8_t xkbFirstEvent);
+
+// The keycodes (first, last) of a keyboard mapping change that changed nothing but what some
+// keys carry; nullopt for any other change (modifiers, key types, a new keyboard).
+std::optional<std::pair<Keycode, Keycode>> changedKeys(const void* event,
+                                                       std::uint8_t xkbFirstEvent);
 
 } // namespace gd::x11

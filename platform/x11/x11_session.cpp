@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include "delivery_settings.h"
 #include "x11_events.h"
 #include "xlib_calls.h"
 
@@ -22,11 +23,13 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
-      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()) {
+      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
+      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
     readKeymap();
 }
 
 X11Session::~X11Session() {
+    restoreTypingKeys();
     ungrabServer();
     if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_))
         mapSpare(connection_, pasteSpare_, 0);
@@ -35,6 +38,10 @@ X11Session::~X11Session() {
 void X11Session::readKeymap() {
     placePasteKey();
     modifierKeys_ = keysHoldingHotkeyModifiers(keymap_);
+    controlKeys_ = modifierKeys_;
+    for (Keysym sym : {XK_Control_L_, XK_Control_R_})
+        for (Keycode code : keymap_.keycodesFor(sym))
+            controlKeys_.push_back(code);
 }
 
 void X11Session::placePasteKey() {
@@ -57,39 +64,90 @@ void X11Session::placePasteKey() {
     } else {
         return;
     }
-    keymap_ = Keymap::fetch(connection_); // the server has the change before this reply
+    fetchKeymap(); // the server has the change before this reply
+}
+
+void X11Session::fetchKeymap() {
+    keymap_ = Keymap::fetch(connection_);
+    keymap_.setBorrowed(typingKeys_.borrowed());
 }
 
 std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const void* xcbEvent) {
     if (!isKeyboardMappingChange(xcbEvent, keymap_.xkbFirstEvent()))
         return std::nullopt;
-    keymap_ = Keymap::fetch(connection_);
+    // Our own typing changes the mapping of spare keycodes, which are no keys of the keyboard:
+    // nothing to re-read, and no hotkey may move onto them.
+    if (const auto keys = changedKeys(xcbEvent, keymap_.xkbFirstEvent());
+        keys && typingKeys_.onlyOurs(keys->first, keys->second))
+        return std::nullopt;
+    typingKeys_.reconcile();
+    fetchKeymap();
     readKeymap();
     return grabs_.follow(keymap_);
 }
 
-bool X11Session::hotkeyModifiersHeld() {
-    if (!serverGrabbed_) {
-        xcb_grab_server(connection_);
-        serverGrabbed_ = true;
-    }
-    if (!anyKeyDown(connection_, modifierKeys_))
+bool X11Session::hotkeyModifiersHeld(bool orControl) {
+    grabServer();
+    if (!anyKeyDown(connection_, orControl ? controlKeys_ : modifierKeys_))
         return false;
     ungrabServer();
     return true;
 }
 
 bool X11Session::sendKeys() {
-    bool sent = true;
-    if (injector_.pending()) {
-        // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us
-        // (also after the user let go of its modifiers): our keys would come back to us
-        // instead of reaching the window with the focus. Its press is already on its way.
-        root_.ungrabKeyboard(XCB_CURRENT_TIME);
-        sent = injector_.send();
-    }
+    const bool sent = sendGathered();
     ungrabServer();
     return sent;
+}
+
+bool X11Session::sendGathered() {
+    if (!injector_.pending())
+        return true;
+    // A hotkey pressed since, whose key is still down, keeps the keyboard grabbed for us (also
+    // after the user let go of its modifiers): our keys would come back to us instead of
+    // reaching the window with the focus. Its press is already on its way.
+    root_.ungrabKeyboard(XCB_CURRENT_TIME);
+    return injector_.send();
+}
+
+bool X11Session::typeText(const std::u16string& text, std::int64_t nowMs) {
+    const auto keysyms = keysymsForText(text);
+    if (!keysyms)
+        return false;
+    // Held until sendKeys(): nobody else takes the keycodes found spare, or changes them back
+    // before our keys are out.
+    grabServer();
+    const auto keystrokes = typingKeys_.place(*keysyms, nowMs);
+    if (!keystrokes)
+        return false;
+    typingPace_.add(*keystrokes);
+    return true;
+}
+
+std::pair<bool, std::optional<std::int64_t>> X11Session::takeTypedKeys(std::int64_t nowMs) {
+    const auto keystrokes = typingPace_.take(nowMs);
+    for (const auto& keystroke : keystrokes) {
+        injector_.addCharacterKeystroke(keystroke.keycode, keystroke.mapFirst);
+        if (keystroke.mapFirst)
+            typingKeys_.mapped(keystroke.keycode);
+    }
+    return {!keystrokes.empty(), typingPace_.nextDue()};
+}
+
+void X11Session::restoreTypingKeys() {
+    const bool grabbed = serverGrabbed_;
+    grabServer();
+    typingPace_.clear();
+    typingKeys_.restoreAll();
+    if (!grabbed)
+        ungrabServer();
+}
+
+void X11Session::grabServer() {
+    if (serverGrabbed_)
+        return;
+    xcb_grab_server(connection_);
+    serverGrabbed_ = true;
 }
 
 void X11Session::ungrabServer() {

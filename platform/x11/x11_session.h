@@ -11,6 +11,7 @@
 #include "keymap.h"
 #include "pending_paste_mark.h"
 #include "root_window.h"
+#include "typing_keys.h"
 #include "x11_connection.h"
 #include "xtest_injector.h"
 
@@ -33,10 +34,27 @@ class X11Session {
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
-    bool hotkeyModifiersHeld();
+    bool hotkeyModifiersHeld(bool orControl = false);
     // Sends the keystrokes gathered so far and lets the server go; false when they could not
     // be sent (a key that no key of this keyboard carries).
     bool sendKeys();
+    // Gathers keystrokes that type the text on spare keycodes (see TypingKeys), sent with the
+    // rest by sendKeys(); false, with nothing gathered, when a character has no keysym or there
+    // are not enough spare keycodes.
+    bool typeText(const std::u16string& text, std::int64_t nowMs);
+    // Gathers the typed keystrokes whose time has come (see TypingPace) for sendKeys(); tells
+    // whether there were any, and when the next ones are due (nullopt when none waits).
+    std::pair<bool, std::optional<std::int64_t>> takeTypedKeys(std::int64_t nowMs);
+    bool typedKeysWait() const { return typingPace_.nextDue().has_value(); }
+    // Typed keystrokes wait whose time has come.
+    bool typedKeysDue(std::int64_t nowMs) const {
+        const auto due = typingPace_.nextDue();
+        return due && *due <= nowMs;
+    }
+    // Gives the spare keycodes that typed back to the keyboard; keystrokes still waiting are
+    // dropped (for the end of the program).
+    void restoreTypingKeys();
+    int typingKeysKeptMs() const { return typingKeys_.keptMs(); }
 
     // For every xcb event the program receives: when it tells of a new keyboard mapping (a
     // layout switched with setxkbmap, xmodmap), re-reads it, moves the hotkey grabs to the keys
@@ -45,7 +63,10 @@ class X11Session {
     std::optional<MovedHotkeys> followMappingChange(const void* xcbEvent);
 
   private:
+    bool sendGathered();
+    void grabServer();
     void ungrabServer();
+    void fetchKeymap();
     void readKeymap();
     void placePasteKey();
 
@@ -57,7 +78,10 @@ class X11Session {
     XTestInjector injector_;
     KeyActivity keyActivity_;
     PendingPasteMark pasteMark_;
+    TypingKeys typingKeys_;
+    TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
+    std::vector<Keycode> controlKeys_;
     Keycode pasteSpare_ = 0; // a keycode we mapped to V
 };
 

@@ -12,7 +12,14 @@ std::uint32_t defaultRootWindow(void* display);
 std::string displayName(void* display);
 
 bool hasXTest(void* display);
-// XTest key events (keycode, pressed), in order, sent at once in one write.
-void fakeKeyEvents(void* display, std::span<const std::pair<std::uint8_t, bool>> events);
+struct FakeKeyEvent {
+    std::uint8_t keycode;
+    bool press;
+    // Put on the keycode first (the same on both levels); 0: the keycode stays as it is.
+    std::uint32_t mapKeysym = 0;
+};
+// XTest key events, in order, sent at once in one write. With capsLockOff, a locked Caps Lock
+// is unlocked for these events and locked again after them.
+void fakeKeyEvents(void* display, std::span<const FakeKeyEvent> events, bool capsLockOff = false);
 
 } // namespace gd::x11::xlib

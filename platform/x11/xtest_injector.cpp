@@ -17,7 +17,7 @@ void XTestInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std:
     if (keycode == 0)
         spoiled_ = true;
     else
-        pending_.emplace_back(keycode, (flags & KEYEVENTF_KEYUP) == 0);
+        pending_.push_back({keycode, (flags & KEYEVENTF_KEYUP) == 0});
 }
 
 bool XTestInjector::send() {
@@ -25,8 +25,9 @@ bool XTestInjector::send() {
     const bool spoiled = spoiled_;
     spoiled_ = false;
     if (!spoiled && !pending_.empty())
-        xlib::fakeKeyEvents(display_, pending_);
+        xlib::fakeKeyEvents(display_, pending_, capsLockOff_);
     pending_.clear();
+    capsLockOff_ = false;
     return !spoiled;
 }
 

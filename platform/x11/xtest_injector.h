@@ -9,6 +9,7 @@
 
 #include "key_injector.h"
 #include "keymap.h"
+#include "xlib_calls.h"
 
 struct xcb_connection_t;
 
@@ -25,6 +26,16 @@ class XTestInjector final : public KeyInjector {
     // gathered with it: none of them is sent.
     void sendKeyEvent(std::uint8_t vk, std::uint8_t keycode, std::uint32_t flags) override;
 
+    // A press and release of a keycode that types a character, gathered with the rest. Caps
+    // Lock is off while they go out: toolkits turn a small letter into a capital under Caps
+    // Lock themselves, whatever the key's levels carry.
+    // mapFirst: the keysym to put on the keycode right before its press, 0 for none.
+    void addCharacterKeystroke(Keycode keycode, Keysym mapFirst) {
+        pending_.push_back({keycode, true, mapFirst});
+        pending_.push_back({keycode, false});
+        capsLockOff_ = true;
+    }
+
     bool pending() const { return !pending_.empty() || spoiled_; }
     // Sends what was gathered, in order, in one write; false when it was not sent because one
     // of its keys is on no key of this keyboard.
@@ -36,8 +47,9 @@ class XTestInjector final : public KeyInjector {
     const Keymap& keymap_;
     // Asked once for the events of one send(), so that a group switch is followed.
     std::optional<int> group_;
-    std::vector<std::pair<Keycode, bool>> pending_; // keycode, pressed
+    std::vector<xlib::FakeKeyEvent> pending_;
     bool spoiled_ = false;
+    bool capsLockOff_ = false;
 };
 
 } // namespace gd::x11

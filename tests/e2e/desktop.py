@@ -106,7 +106,10 @@ class Process:
                 self.popen.kill()
                 self.popen.wait(3)
         self._reader.join(1)
-        for stream in (self.popen.stdout, self.popen.stderr):
+        # A child the process left behind may hold its standard error open: closing it under the
+        # reader, still blocked in a read, would wait for that child.
+        streams = [self.popen.stdout] + ([] if self._reader.is_alive() else [self.popen.stderr])
+        for stream in streams:
             if stream:
                 stream.close()
 
@@ -149,10 +152,11 @@ class Target:
 class Keypad:
     """A keypad program run with --verbose, so that its steps can be waited for."""
 
-    def __init__(self, desktop, program, hotkeys, window_name, extra_env=None, expect_held=True):
+    def __init__(self, desktop, program, hotkeys, window_name, extra_env=None, expect_held=True,
+                 args=()):
         self.desktop = desktop
         self.process = desktop.spawn(
-            os.path.basename(program), [program, "--verbose"], extra_env=extra_env
+            os.path.basename(program), [program, "--verbose", *args], extra_env=extra_env
         )
         state = "held" if expect_held else r"(?!held)"
         wait_until(
@@ -185,13 +189,15 @@ class Keypad:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000, openbox=True):
+    def __init__(self, tray=True, size="1024x768x24", autorepeat_delay_ms=5000,
+                 window_manager="openbox"):
         """A key held through XTest repeats as a real one does; on a loaded machine the key-up
         of a short press may come after the server's usual 660 ms and press the hotkey again,
-        so the delay is long unless a test is about auto-repeat. Without openbox the test
-        brings a window manager of its own."""
+        so the delay is long unless a test is about auto-repeat. window_manager: openbox or
+        fluxbox (which keeps its settings in a home of the desktop's own), or None where the
+        test brings a window manager of its own."""
         self.tray = tray
-        self.openbox = openbox
+        self.window_manager = window_manager
         self.size = size
         self.autorepeat_delay_ms = autorepeat_delay_ms
         self.processes = []
@@ -248,12 +254,27 @@ class Desktop:
         env["XDG_RUNTIME_DIR"] = self.runtime_dir.name
         self.env = env
 
-        if self.openbox:
-            self.spawn("openbox", ["openbox"])
+        if self.window_manager:
+            wm_env = {}
+            if self.window_manager == "fluxbox":
+                wm_env["HOME"] = self._fluxbox_home()
+            self.spawn(self.window_manager, [self.window_manager], extra_env=wm_env)
             wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root(
-                "_NET_SUPPORTING_WM_CHECK"), what="openbox to manage the screen")
+                "_NET_SUPPORTING_WM_CHECK"), what=f"{self.window_manager} to manage the screen")
         if self.tray:
             self.tray_window = self._start_tray_host()
+
+    def _fluxbox_home(self):
+        """A home whose fluxbox sets no wallpaper: without a picture viewer its fbsetbg leaves an
+        error box behind that holds fluxbox's standard error open."""
+        config = os.path.join(self.runtime_dir.name, ".fluxbox")
+        os.makedirs(config, exist_ok=True)
+        overlay = os.path.join(config, "overlay")
+        with open(overlay, "w") as f:
+            f.write("background: none\n")
+        with open(os.path.join(config, "init"), "w") as f:
+            f.write(f"session.styleOverlay: {overlay}\n")
+        return self.runtime_dir.name
 
     def _start_tray_host(self, attempts=3):
         # Now and then trayer comes up without ever mapping its panel; another one does.
@@ -300,8 +321,9 @@ class Desktop:
     def start_target(self, title="Target", toolkit="gtk"):
         return Target(self, title, toolkit)
 
-    def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True):
-        return Keypad(self, program, hotkeys, window_name, extra_env, expect_held)
+    def start_keypad(self, program, hotkeys, window_name, extra_env=None, expect_held=True,
+                     args=()):
+        return Keypad(self, program, hotkeys, window_name, extra_env, expect_held, args)
 
     # -- tools ----------------------------------------------------------------------------
 

@@ -30,9 +30,11 @@ class KeypadTest(unittest.TestCase):
     """Each test on a desktop of its own."""
 
     AUTOREPEAT_DELAY_MS = 5000
+    WINDOW_MANAGER = "openbox"
 
     def setUp(self):
-        self.desk = Desktop(autorepeat_delay_ms=self.AUTOREPEAT_DELAY_MS)
+        self.desk = Desktop(autorepeat_delay_ms=self.AUTOREPEAT_DELAY_MS,
+                            window_manager=self.WINDOW_MANAGER)
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
 
@@ -45,7 +47,7 @@ class KeypadTest(unittest.TestCase):
         return self.desk.start_keypad(HARFPAD, 12, "^TR$", **kwargs)
 
     def start_glyphdeck(self, default_txt, program=GLYPHDECK, box_name=r"^default\.txt$",
-                        extra_env=None):
+                        extra_env=None, args=()):
         """glyphdeck in a scratch folder whose default.txt holds default_txt (none when None);
         its start-up box is answered, so that the keypad window is up."""
         folder = self.scratch_folder()
@@ -54,7 +56,7 @@ class KeypadTest(unittest.TestCase):
                 f.write(default_txt)
         env = {"HOME": folder, "XDG_CONFIG_HOME": folder, **(extra_env or {})}
         with working_directory(folder):
-            keypad = self.desk.start_keypad(program, 16, box_name, env)
+            keypad = self.desk.start_keypad(program, 16, box_name, env, args=args)
         box = keypad.window
         for _ in range(5):  # a Return that comes before Qt routes keys to the box is lost
             self.desk.activate(box)

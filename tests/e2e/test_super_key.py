@@ -60,7 +60,7 @@ class SuperKeyDesktop(unittest.TestCase):
     EXTRA_ENV = {}
 
     def setUp(self):
-        self.desk = Desktop(tray=False, openbox=False)
+        self.desk = Desktop(tray=False, window_manager=None)
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
         self.wm_name, self.wm_process = WINDOW_MANAGERS[self.WM](self.desk)

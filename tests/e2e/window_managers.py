@@ -2,7 +2,7 @@
 as a new user finds it, and each checked to have really taken the screen: it runs and names
 itself through _NET_SUPPORTING_WM_CHECK.
 
-    desk = Desktop(tray=False, openbox=False); desk.start()
+    desk = Desktop(tray=False, window_manager=None); desk.start()
     name, process = WINDOW_MANAGERS["i3"](desk)        # "i3", the running i3
 
 Some of them grab the Super key alone: mutter (GNOME's overlay key, through XInput 2), xfwm4's

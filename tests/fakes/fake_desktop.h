@@ -36,6 +36,10 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         displayHeld = true;
         return modifiersHeld;
     }
+    bool anyModifierHeld() const override {
+        displayHeld = true;
+        return modifiersHeld || ctrlHeld;
+    }
     WindowHandle previousWindow() const override { return previous; }
     WindowHandle activeWindow() const override { return active; }
     void activateWindow(WindowHandle w) override {
@@ -107,6 +111,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
     bool canType = true;
+    bool ctrlHeld = false; // seen only by anyModifierHeld()
     mutable bool displayHeld = false;
     int flushes = 0;
     std::int64_t now = 1000;

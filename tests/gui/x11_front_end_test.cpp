@@ -11,6 +11,7 @@
 #include "keypad_host.h"
 #include "transient_text.h"
 #include "tray_icon.h"
+#include "typing_keys.h"
 
 using namespace gd;
 using namespace gd::x11;
@@ -126,6 +127,39 @@ class X11FrontEndTest : public QObject {
         qunsetenv(name);
         QCOMPARE(timing.modifierReleaseTimeoutMs, modifierWaitMs);
         QCOMPARE(timing.altTabPaceMs, kX11AltTabPaceMs);
+    }
+
+    // Typed directly, each character is one keysym (a surrogate pair too); a text with a
+    // character no keystroke types is refused whole.
+    void eachCharacterHasTheKeysymThatTypesIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<uint>>("keysyms"); // empty: refused
+        QTest::newRow("ASCII") << QStringLiteral("a~") << QList<uint>{'a', '~'};
+        QTest::newRow("Latin-1: its code point")
+            << QStringLiteral("ç\u00a0ÿ") << QList<uint>{0xe7, 0xa0, 0xff};
+        QTest::newRow("beyond: the Unicode keysym")
+            << QStringLiteral("Şİ€") << QList<uint>{0x100015e, 0x1000130, 0x10020ac};
+        QTest::newRow("surrogate pair joined")
+            << QString::fromUtf8("\xF0\x9D\x84\x9Ex") << QList<uint>{0x101d11e, 'x'};
+        QTest::newRow("tab and line ends")
+            << QStringLiteral("\t\r\n") << QList<uint>{0xff09, 0xff0d, 0xff0d};
+        QTest::newRow("empty") << QString() << QList<uint>{};
+        QTest::newRow("control character") << QStringLiteral("a\u0007") << QList<uint>{};
+        QTest::newRow("C1 control") << QStringLiteral("\u0085") << QList<uint>{};
+        QTest::newRow("lone high surrogate") << QString(QChar(0xd834)) << QList<uint>{};
+        QTest::newRow("lone low surrogate") << QString(QChar(0xdd1e)) + "a" << QList<uint>{};
+    }
+
+    void eachCharacterHasTheKeysymThatTypesIt() {
+        QFETCH(QString, text);
+        QFETCH(QList<uint>, keysyms);
+        const auto found = keysymsForText(text.toStdU16String());
+        if (keysyms.isEmpty() && !text.isEmpty()) {
+            QVERIFY(!found);
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(QList<uint>(found->begin(), found->end()), keysyms);
     }
 
     void withoutXTheHostHoldsNoHotkeysAndStillDelivers() {

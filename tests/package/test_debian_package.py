@@ -122,6 +122,11 @@ class ContentsTests(unittest.TestCase):
                 # KWin gives its fake input only to a program named at its installed path.
                 self.assertEqual(section["Exec"], f"/usr/bin/{program}")
                 self.assertEqual(section["X-KDE-Wayland-Interfaces"], "org_kde_kwin_fake_input")
+                # The second way to start it, offered by the desktop's menu.
+                self.assertEqual(section["Actions"], "type-directly;")
+                action = parser["Desktop Action type-directly"]
+                self.assertEqual(action["Exec"], f"/usr/bin/{program} --type-directly")
+                self.assertTrue(action.get("Name[tr]"), f"{entry}: the action's Name[tr]")
                 for key in ("Name[tr]", "Comment[tr]"):
                     self.assertTrue(section.get(key), f"{entry}: {key}")
 

@@ -106,4 +106,13 @@ TEST(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
 }
 
 } // namespace
+
+TEST(CommandLine, ASecondLaunchThatAskedToTypeDirectlySaysTheRunningKeypadKeepsItsWay) {
+    CommandLine line;
+    EXPECT_EQ(secondLaunchNote("harfpad", line), "");
+    line.typeDirectly = true;
+    EXPECT_EQ(secondLaunchNote("harfpad", line),
+              "harfpad: the keypad already running was shown; it goes on delivering as it was "
+              "started. To type directly, quit it and start 'harfpad --type-directly'.\n");
+}
 } // namespace gd::test

@@ -454,17 +454,33 @@ TEST(Delivery, TypedDirectlyTheClipboardStaysTheUsers) {
     }
 }
 
-TEST(Delivery, TypedDirectlyWaitsForTheHotkeysModifiersAndKeepsTheOrder) {
-    FakeDesktop desk;
-    desk.modifiersHeld = true;
-    Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+// Typed under a held Ctrl (glyphdeck's Ctrl+1 still down), a character would be a shortcut that
+// a text field does not insert; a paste needs Ctrl anyway and does not wait for it.
+TEST(Delivery, TypedDirectlyWaitsForEveryModifierAndKeepsTheOrder) {
+    struct Case {
+        const char* name;
+        bool hotkeyModifiers; // Shift, Alt or Super
+        bool ctrl;
+    };
+    for (const Case& c : {Case{"Super", true, false}, Case{"Ctrl", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.modifiersHeld = c.hotkeyModifiers;
+        desk.ctrlHeld = c.ctrl;
+        Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+        d.click(u"ç");
+        d.click(u"Ş");
+        EXPECT_THAT(desk.log, IsEmpty());
+        desk.modifiersHeld = desk.ctrlHeld = false;
+        desk.advance(d, 10);
+        EXPECT_THAT(desk.log, ElementsAre("type \xC3\xA7", "type \xC5\x9E"));
+        EXPECT_TRUE(d.idle());
+    }
+    FakeDesktop pasting; // the control: Ctrl+V goes out under the held Ctrl
+    pasting.ctrlHeld = true;
+    Delivery d(pasting);
     d.click(u"ç");
-    d.click(u"Ş");
-    EXPECT_THAT(desk.log, IsEmpty());
-    desk.modifiersHeld = false;
-    desk.advance(d, 10);
-    EXPECT_THAT(desk.log, ElementsAre("type \xC3\xA7", "type \xC5\x9E"));
-    EXPECT_TRUE(d.idle());
+    EXPECT_EQ(pasting.traces.back(), "pasted");
 }
 
 // A desktop that cannot type a character says so; nothing else happens and the queue goes on.
