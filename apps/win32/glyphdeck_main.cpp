@@ -6,13 +6,16 @@
 #include "program_command_line.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    if (const auto end = gd::win32::readCommandLine(gd::glyphdeck::kProgram).exitStatus)
-        return *end;
-    if (gd::win32::checkHotkeysRequested())
-        return gd::win32::checkHotkeys(gd::glyphdeck::hotkeyTable());
-    gd::win32::becomeDpiAware();
-    gd::win32::Trace trace(gd::win32::verboseRequested());
-    gd::win32::GlyphdeckWindow keypad(instance, trace);
+    using namespace gd;
+    const CommandLine line = win32::readCommandLine(glyphdeck::kProgram);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    if (line.checkHotkeys)
+        return win32::checkHotkeys(glyphdeck::hotkeyTable());
+    win32::becomeDpiAware();
+    win32::Trace trace(line.verbose);
+    win32::GlyphdeckWindow keypad(
+        instance, trace, line.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste);
     if (!keypad.create())
         return 1;
     keypad.show(showCommand);

@@ -30,13 +30,16 @@ win32::KeypadDesign harfpadDesign() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    if (const auto end = win32::readCommandLine(harfpad::kProgram).exitStatus)
-        return *end;
-    if (win32::checkHotkeysRequested())
+    const CommandLine line = win32::readCommandLine(harfpad::kProgram);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    if (line.checkHotkeys)
         return win32::checkHotkeys(harfpad::hotkeyTable());
     win32::becomeDpiAware();
-    win32::Trace trace(win32::verboseRequested());
-    win32::KeypadWindow keypad(instance, harfpadDesign(), trace);
+    win32::Trace trace(line.verbose);
+    win32::KeypadWindow keypad(instance, harfpadDesign(), trace,
+                               line.typeDirectly ? DeliveryMethod::TypeDirectly
+                                                 : DeliveryMethod::Paste);
     if (!keypad.create())
         return 1;
     keypad.show(showCommand);

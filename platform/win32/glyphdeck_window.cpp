@@ -92,8 +92,8 @@ std::u16string userConfigFolder() {
 
 } // namespace
 
-GlyphdeckWindow::GlyphdeckWindow(HINSTANCE instance, Trace& trace)
-    : KeypadWindow(instance, glyphdeckDesign(), trace) {}
+GlyphdeckWindow::GlyphdeckWindow(HINSTANCE instance, Trace& trace, DeliveryMethod method)
+    : KeypadWindow(instance, glyphdeckDesign(), trace, method) {}
 
 GlyphdeckWindow::~GlyphdeckWindow() {
     // A detached menu is no longer destroyed with the window.

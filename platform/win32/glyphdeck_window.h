@@ -11,7 +11,7 @@ namespace gd::win32 {
 
 class GlyphdeckWindow final : public KeypadWindow, public glyphdeck::KeypadView {
   public:
-    GlyphdeckWindow(HINSTANCE instance, Trace& trace);
+    GlyphdeckWindow(HINSTANCE instance, Trace& trace, DeliveryMethod method);
     ~GlyphdeckWindow() override;
 
     // Creates the window with its menu; loads default.txt before the window shows.

@@ -21,8 +21,9 @@ HICON loadIcon(HINSTANCE instance, const char* name, int size) {
 
 } // namespace
 
-KeypadWindow::KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace)
-    : instance_(instance), design_(std::move(design)), trace_(trace),
+KeypadWindow::KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace,
+                           DeliveryMethod method)
+    : instance_(instance), design_(std::move(design)), trace_(trace), method_(method),
       keyFont_(createKeyFont(scale_, design_.keyFontHeight)) {}
 
 KeypadWindow::~KeypadWindow() {
@@ -97,7 +98,7 @@ bool KeypadWindow::create(HMENU menu) {
     tray_.emplace(window_, trayIcon_, design_.applicationTitle);
     session_ = std::make_unique<KeypadSession>(
         design_.hotkeys, SessionPorts{atoms_, *registrar_, *ports_, *tray_, *this},
-        Desktop::Windows, deliveryTiming());
+        Desktop::Windows, deliveryTiming(), method_);
     session_->start();
 
     onCreated();

@@ -44,7 +44,9 @@ struct KeypadDesign {
 
 class KeypadWindow : public TrayWindow, public KeyTextSource {
   public:
-    KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace);
+    // The method says how the keys' texts reach the window in front: pasted through the clipboard
+    // or typed as their own characters.
+    KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace, DeliveryMethod method);
     ~KeypadWindow() override;
     KeypadWindow(const KeypadWindow&) = delete;
     KeypadWindow& operator=(const KeypadWindow&) = delete;
@@ -99,6 +101,7 @@ class KeypadWindow : public TrayWindow, public KeyTextSource {
     HINSTANCE instance_;
     KeypadDesign design_;
     Trace& trace_;
+    DeliveryMethod method_;
     ScreenScale scale_;
     Font keyFont_;
     HICON bigIcon_ = nullptr;

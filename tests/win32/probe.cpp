@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -185,13 +186,33 @@ int printClipboardText() {
     return text ? 0 : 1;
 }
 
+// Puts a text of the user's on the clipboard, as a copy in any program does.
+int setClipboardText(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        return 1;
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return 1;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set)
+        GlobalFree(memory);
+    return set ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: probe visible TITLE | centre TITLE [BUTTON] | client-point TITLE X Y |\n"
                  "       foreground | list |\n"
                  "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold |\n"
                  "       clipboard-formats | clipboard-text | tooltip TITLE BUTTON |\n"
-                 "       hold-hotkey MODS VK\n");
+                 "       hold-hotkey MODS VK | set-clipboard TEXT | clipboard-sequence\n");
     return 2;
 }
 
@@ -283,6 +304,13 @@ int main() {
         return printClipboardFormats();
     if (command == L"clipboard-text" && args.size() == 1)
         return printClipboardText();
+    if (command == L"set-clipboard" && args.size() == 2)
+        return setClipboardText(args[1]);
+    if (command == L"clipboard-sequence" && args.size() == 1) {
+        // Counts every change of the clipboard, also one that put back what it held.
+        std::printf("%lu\n", GetClipboardSequenceNumber());
+        return 0;
+    }
     if (command == L"hold-hotkey" && args.size() == 3) {
         // Another program that owns a combination, until it is ended.
         const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,

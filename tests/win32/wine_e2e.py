@@ -386,6 +386,104 @@ def harfpad_burst_negative_control(s):
     raise Failure("every letter arrived without the wait: the test cannot see the fault")
 
 
+USERS_CLIPBOARD = "kopyaladığım metin ✓ 𝄞"
+
+
+def keep_users_clipboard(s):
+    """Puts a copy of the user's on the clipboard: the change counter after it."""
+    if s.probe("set-clipboard", USERS_CLIPBOARD)[0] != 0:
+        raise Failure("could not set the clipboard")
+    if s.probe("clipboard-text") != (0, USERS_CLIPBOARD):
+        raise Failure(f"the clipboard holds {s.probe('clipboard-text')}")
+    return s.probe("clipboard-sequence")[1]
+
+
+def expect_users_clipboard(s, sequence, log):
+    """The user's copy is still there, byte for byte, and the clipboard was never changed; the
+    keypad copied nothing."""
+    if s.probe("clipboard-text") != (0, USERS_CLIPBOARD):
+        raise Failure(f"the clipboard holds {s.probe('clipboard-text')}, "
+                      f"not {USERS_CLIPBOARD!r}")
+    if s.probe("clipboard-sequence")[1] != sequence:
+        raise Failure(f"the clipboard changed ({sequence} → {s.probe('clipboard-sequence')[1]})")
+    if "copied" in s.trace(log) or "pasted" in s.trace(log):
+        raise Failure("the keypad went through the clipboard\n" + s.trace(log))
+
+
+def harfpad_type_directly(s):
+    """--type-directly: hotkeys, a click on a key (back to the target) and letters tapped with
+    Win held type exact text into the edit control; the user's clipboard stays as it was."""
+    sequence = keep_users_clipboard(s)
+    s.start_target()
+    s.start("harfpad", "--verbose", "--type-directly", log="harfpad.log")
+    s.wait_for_trace("harfpad.log", "ready")
+    s.window_of("TR")
+    s.focus_target()
+    s.press("super+c")
+    s.expect_received("ç")
+    s.press("super+shift+s")
+    s.expect_received("çŞ")
+    s.click("TR", "ö")
+    s.expect_received("çŞö")
+    s.wait_until(lambda: s.foreground() == TARGET_TITLE, "the target back in front")
+    tap_with_win_held(s)  # typed only once Win is up, in order
+    s.expect_received("çŞö" + HELD_WIN_TEXT)
+    expect_users_clipboard(s, sequence, "harfpad.log")
+    if s.trace("harfpad.log").count("typed") != 3 + len(HELD_WIN_LETTERS):
+        raise Failure("not every delivery was typed\n" + s.trace("harfpad.log"))
+
+
+TYPED_KEYS = [("ctrl+1", "ç"), ("ctrl+shift+1", "Ş"), ("ctrl+2", "𝄞"), ("ctrl+shift+2", "çŞ𝄞")]
+
+
+def glyphdeck_typing(s, typed):
+    """glyphdeck with keys ç, Ş, 𝄞 (a surrogate pair) and çŞ𝄞: each hotkey's text, then a burst
+    of 30 presses at about 20 a second, arrive exact and in order."""
+    (s.work / "default.txt").write_bytes(
+        "\r\n".join(["Typed", *(text for _, text in TYPED_KEYS)]).encode("utf-8"))
+    sequence = keep_users_clipboard(s)
+    s.start_target()
+    s.start("glyphdeck", "--verbose", *(["--type-directly"] if typed else []),
+            log="glyphdeck.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+    s.focus_target()
+    expected = ""
+    for keys, text in TYPED_KEYS:
+        s.press(keys)
+        expected += text
+        s.expect_received(expected)
+    return sequence, expected
+
+
+def glyphdeck_type_directly(s):
+    """--type-directly in glyphdeck: exact text, bursts in order, the clipboard untouched."""
+    sequence, expected = glyphdeck_typing(s, typed=True)
+    presses = [TYPED_KEYS[i % len(TYPED_KEYS)] for i in range(30)]
+    s.xdotool("key", "--delay", 14, *(keys for keys, _ in presses))
+    expected += "".join(text for _, text in presses)
+    try:
+        s.expect_received(expected, timeout=60)
+    finally:
+        arrived = s.received().decode("utf-8", "replace")
+        print(f"burst of {len(presses)}: {'in order' if arrived == expected else 'WRONG'}, "
+              f"{s.trace('glyphdeck.log').count('typed')} typed")
+    expect_users_clipboard(s, sequence, "glyphdeck.log")
+
+
+def glyphdeck_type_directly_negative_control(s):
+    """The same keys pasted (no --type-directly): the text arrives, and the clipboard checks see
+    the user's copy replaced."""
+    sequence, _ = glyphdeck_typing(s, typed=False)
+    try:
+        expect_users_clipboard(s, sequence, "glyphdeck.log")
+    except Failure as failure:
+        print(f"pasted: {str(failure).splitlines()[0]}")
+        return
+    raise Failure("the clipboard checks did not see the paste's copy")
+
+
 def expected_tip(s, log, combination, characters):
     """A key's tooltip: its combination, then each character with its code point, and its name
     where the system has ICU (Wine has none: code points alone)."""
@@ -618,8 +716,10 @@ def glyphdeck_open_lang_file(s):
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
                                  harfpad_tray, harfpad_second_instance, harfpad_burst,
                                  harfpad_burst_negative_control, harfpad_check_hotkeys,
-                                 glyphdeck_hotkey_health,
-                                 glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file)}
+                                 harfpad_type_directly, glyphdeck_hotkey_health,
+                                 glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file,
+                                 glyphdeck_type_directly,
+                                 glyphdeck_type_directly_negative_control)}
 
 
 def main():
