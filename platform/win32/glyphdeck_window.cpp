@@ -23,7 +23,7 @@ WORD commandId(MenuCommand command) {
 
 KeypadDesign glyphdeckDesign() {
     KeypadDesign design{};
-    design.windowClass = L"GlyphdeckKeypad";
+    design.windowClass = kGlyphdeckWindowClass;
     design.caption = fromUtf8(kWindowCaption);
     design.applicationTitle = kApplicationTitle;
     design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;

@@ -9,6 +9,9 @@
 
 namespace gd::win32 {
 
+// The keypad window's class, by which a second launch finds it.
+inline constexpr wchar_t kGlyphdeckWindowClass[] = L"GlyphdeckKeypad";
+
 class GlyphdeckWindow final : public KeypadWindow, public glyphdeck::KeypadView {
   public:
     GlyphdeckWindow(HINSTANCE instance, Trace& trace, DeliveryMethod method);

@@ -6,6 +6,7 @@
 
 #include "delivery_settings.h"
 #include "key_description.h"
+#include "running_keypad.h"
 #include "utf.h"
 #include "wide_text.h"
 
@@ -192,7 +193,7 @@ void KeypadWindow::click(int key) {
 }
 
 void KeypadWindow::showAndRaise() {
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window_);
     trace_.event("shown");
@@ -307,6 +308,11 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == taskbarCreatedMessage() && tray_ && !released_) {
             tray_->addAgain();
             return 0;
+        }
+        if (message == showKeypadMessage() && !released_) {
+            trace_.event("asked to show by a second launch");
+            showAndRaise();
+            return kKeypadShownReply;
         }
         break;
     }

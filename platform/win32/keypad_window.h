@@ -73,7 +73,8 @@ class KeypadWindow : public TrayWindow, public KeyTextSource {
     // What a mouse click on the key does, also for a hidden key.
     void click(int key);
 
-    // TrayWindow
+    // TrayWindow; also what a second launch of the program asks for. A minimised keypad is
+    // restored.
     void showAndRaise() override;
     void hide() override;
 

@@ -278,25 +278,68 @@ def harfpad_tray(s):
     s.wait_until(lambda: s.visible("TR"), "the keypad still shown")
 
 
+HARFPAD_CLASS = "GlyphdeckHarfpad"
+GLYPHDECK_CLASS = "GlyphdeckKeypad"
+
+
+def launch_again(s, name, log, *args):
+    """Starts the program once more, as a user would from a shortcut, and waits for it to end:
+    its exit status."""
+    process = s.start(name, "--verbose", *args, log=log)
+    try:
+        return process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the second launch of {name} did not end\n{s.describe()}\n"
+                      + s.trace(log)) from None
+
+
+def expect_one_keypad_in_front(s, window_class, title):
+    """Exactly one keypad window of the class, shown, not minimised, in front."""
+    def state():
+        return s.probe("windows-of-class", window_class)[1].splitlines()
+    try:
+        s.wait_until(lambda: state() == ["shown foreground"] and s.foreground() == title,
+                     f"one {title} keypad shown and in front")
+    except Failure as failure:
+        raise Failure(f"{failure}\n{window_class} windows: {state()}") from None
+
+
+def expect_shown_by_second_launch(s, name, window_class, title, log):
+    code = launch_again(s, name, log)
+    if code != 0 or "ready" in s.trace(log):
+        raise Failure(f"the second launch of {name} exited {code}:\n" + s.trace(log))
+    expect_one_keypad_in_front(s, window_class, title)
+
+
 def harfpad_second_instance(s):
-    """A second instance gets none of the hotkeys; the first keeps all of them."""
+    """A second launch shows the running keypad and exits 0: in front, restored from the tray or
+    from its minimised state, still the only one, and it keeps typing. A window of another
+    program that has taken the keypad's class name does not count as the running keypad."""
     s.start_target()
     first = start_harfpad(s, "first.log")
-    second = s.start("harfpad", "--verbose", log="second.log")
-    s.wait_for_trace("second.log", "ready")
-    refused = s.trace("second.log").count(": refused, taken by another program")
-    if refused != 12:
-        raise Failure(f"the second instance was refused {refused} of 12 hotkeys\n"
-                      + s.trace("second.log"))
+    s.focus_target()
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "second.log")
+    if "asked to show by a second launch" not in s.trace("first.log"):
+        raise Failure("the first keypad was not asked to show itself\n" + s.trace("first.log"))
     s.focus_target()
     s.press("super+c")
     s.expect_received("ç")
     time.sleep(0.5)  # a second delivery would come within this
     s.expect_received("ç")
 
-    # Ending the second instance leaves the first one's hotkeys working.
-    s.probe("close", s.trace("second.log").split("window ")[1].split()[0])
-    second.wait(timeout=TIMEOUT)
+    # Hidden from the tray (as when the tray went away): the launch brings it back.
+    tray = s.tray()
+    s.click_tray_icon(tray, 3)
+    s.wait_until(lambda: s.probe("windows-of-class", HARFPAD_CLASS)[1] == "hidden",
+                 "the keypad hidden")
+    s.focus_target()
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "third.log")
+
+    # Minimised: restored.
+    s.probe("minimise", "TR")
+    s.wait_until(lambda: "minimised" in s.probe("windows-of-class", HARFPAD_CLASS)[1],
+                 "the keypad minimised")
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "fourth.log")
     s.focus_target()
     s.press("super+g")
     s.expect_received("çğ")
@@ -306,6 +349,31 @@ def harfpad_second_instance(s):
     for mods, key in ((MOD_WIN, 0x43), (MOD_WIN | MOD_SHIFT, 0x53)):
         if s.probe("hotkey-free", hex(mods), hex(key))[0] != 0:
             raise Failure(f"combination {mods:#x}+{key:#x} still held after harfpad ended")
+
+    # Another program's window with the keypad's class name does not answer: the launch starts
+    # a keypad of its own.
+    s.start("wine_probe", "pose-as", HARFPAD_CLASS, "impostor", log="impostor.log")
+    s.wait_for_trace("impostor.log", "posing")
+    start_harfpad(s, "after-impostor.log")
+    if "refused" in s.trace("after-impostor.log"):
+        raise Failure("the keypad started beside the impostor was refused hotkeys")
+
+
+def glyphdeck_second_instance(s):
+    """glyphdeck's second launch, minimised first keypad: restored and in front, and the second
+    launch reads no default.txt (it would show its box)."""
+    (s.work / "default.txt").write_bytes("Greek\r\nα\r\nβ\r\n".encode("utf-8"))
+    s.start("glyphdeck", "--verbose", log="first.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("first.log", "ready")
+    s.window_of("GDC")
+    s.probe("minimise", "GDC")
+    s.wait_until(lambda: "minimised" in s.probe("windows-of-class", GLYPHDECK_CLASS)[1],
+                 "the keypad minimised")
+    expect_shown_by_second_launch(s, "glyphdeck", GLYPHDECK_CLASS, "GDC", "second.log")
+    if s.visible("default.txt"):
+        raise Failure("the second launch read default.txt")
 
 
 def click_times(s, log):
@@ -718,7 +786,7 @@ CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harf
                                  harfpad_burst_negative_control, harfpad_check_hotkeys,
                                  harfpad_type_directly, glyphdeck_hotkey_health,
                                  glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file,
-                                 glyphdeck_type_directly,
+                                 glyphdeck_second_instance, glyphdeck_type_directly,
                                  glyphdeck_type_directly_negative_control)}
 
 
