@@ -4,15 +4,18 @@
 #include "hotkey_check.h"
 #include "keypad_window.h"
 #include "program_command_line.h"
+#include "running_keypad.h"
 #include "utf.h"
 
 namespace {
 
 using namespace gd;
 
+constexpr wchar_t kWindowClass[] = L"GlyphdeckHarfpad";
+
 win32::KeypadDesign harfpadDesign() {
     win32::KeypadDesign design{};
-    design.windowClass = L"GlyphdeckHarfpad";
+    design.windowClass = kWindowClass;
     design.caption = fromUtf8(harfpad::kWindowCaption);
     design.applicationTitle = harfpad::kApplicationTitle;
     design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -30,13 +33,18 @@ win32::KeypadDesign harfpadDesign() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    if (const auto end = win32::readCommandLine(harfpad::kProgram).exitStatus)
-        return *end;
-    if (win32::checkHotkeysRequested())
+    const CommandLine line = win32::readCommandLine(harfpad::kProgram);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    if (line.checkHotkeys)
         return win32::checkHotkeys(harfpad::hotkeyTable());
+    if (win32::showRunningKeypad(kWindowClass))
+        return 0;
     win32::becomeDpiAware();
-    win32::Trace trace(win32::verboseRequested());
-    win32::KeypadWindow keypad(instance, harfpadDesign(), trace);
+    win32::Trace trace(line.verbose);
+    win32::KeypadWindow keypad(instance, harfpadDesign(), trace,
+                               line.typeDirectly ? DeliveryMethod::TypeDirectly
+                                                 : DeliveryMethod::Paste);
     if (!keypad.create())
         return 1;
     keypad.show(showCommand);

@@ -68,6 +68,11 @@ Section "Glyphdeck and Harfpad" SectionPrograms
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Glyphdeck.lnk" "$INSTDIR\glyphdeck.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Harfpad.lnk" "$INSTDIR\harfpad.exe"
+  ; Typing that leaves the clipboard alone, for those who keep their copies there.
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Glyphdeck (type directly).lnk" "$INSTDIR\glyphdeck.exe" \
+    "--type-directly"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Harfpad (type directly).lnk" "$INSTDIR\harfpad.exe" \
+    "--type-directly"
 
   ; SHCTX is HKCU for a per-user installation, HKLM for a per-machine one.
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -125,6 +130,8 @@ Section "Uninstall"
 
   Delete "$SMPROGRAMS\${PRODUCT}\Glyphdeck.lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\Harfpad.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\Glyphdeck (type directly).lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\Harfpad (type directly).lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 
   DeleteRegValue SHCTX "${RUN_KEY}" "Glyphdeck"

@@ -23,7 +23,7 @@ WORD commandId(MenuCommand command) {
 
 KeypadDesign glyphdeckDesign() {
     KeypadDesign design{};
-    design.windowClass = L"GlyphdeckKeypad";
+    design.windowClass = kGlyphdeckWindowClass;
     design.caption = fromUtf8(kWindowCaption);
     design.applicationTitle = kApplicationTitle;
     design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -92,8 +92,8 @@ std::u16string userConfigFolder() {
 
 } // namespace
 
-GlyphdeckWindow::GlyphdeckWindow(HINSTANCE instance, Trace& trace)
-    : KeypadWindow(instance, glyphdeckDesign(), trace) {}
+GlyphdeckWindow::GlyphdeckWindow(HINSTANCE instance, Trace& trace, DeliveryMethod method)
+    : KeypadWindow(instance, glyphdeckDesign(), trace, method) {}
 
 GlyphdeckWindow::~GlyphdeckWindow() {
     // A detached menu is no longer destroyed with the window.

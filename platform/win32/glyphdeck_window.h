@@ -9,9 +9,12 @@
 
 namespace gd::win32 {
 
+// The keypad window's class, by which a second launch finds it.
+inline constexpr wchar_t kGlyphdeckWindowClass[] = L"GlyphdeckKeypad";
+
 class GlyphdeckWindow final : public KeypadWindow, public glyphdeck::KeypadView {
   public:
-    GlyphdeckWindow(HINSTANCE instance, Trace& trace);
+    GlyphdeckWindow(HINSTANCE instance, Trace& trace, DeliveryMethod method);
     ~GlyphdeckWindow() override;
 
     // Creates the window with its menu; loads default.txt before the window shows.

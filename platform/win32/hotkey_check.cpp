@@ -4,13 +4,8 @@
 #include "desktop_names.h"
 #include "hotkey_health.h"
 #include "hotkey_services.h"
-#include "program_command_line.h"
 
 namespace gd::win32 {
-
-bool checkHotkeysRequested() {
-    return commandLineHas(L"--check-hotkeys");
-}
 
 int checkHotkeys(std::span<const HotkeyEntry> table) {
     const HWND window =

@@ -9,7 +9,6 @@
 
 namespace gd::win32 {
 
-bool checkHotkeysRequested();
 int checkHotkeys(std::span<const HotkeyEntry> table);
 
 } // namespace gd::win32

@@ -6,6 +6,7 @@
 
 #include "delivery_settings.h"
 #include "key_description.h"
+#include "running_keypad.h"
 #include "utf.h"
 #include "wide_text.h"
 
@@ -21,8 +22,9 @@ HICON loadIcon(HINSTANCE instance, const char* name, int size) {
 
 } // namespace
 
-KeypadWindow::KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace)
-    : instance_(instance), design_(std::move(design)), trace_(trace),
+KeypadWindow::KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace,
+                           DeliveryMethod method)
+    : instance_(instance), design_(std::move(design)), trace_(trace), method_(method),
       keyFont_(createKeyFont(scale_, design_.keyFontHeight)) {}
 
 KeypadWindow::~KeypadWindow() {
@@ -97,7 +99,7 @@ bool KeypadWindow::create(HMENU menu) {
     tray_.emplace(window_, trayIcon_, design_.applicationTitle);
     session_ = std::make_unique<KeypadSession>(
         design_.hotkeys, SessionPorts{atoms_, *registrar_, *ports_, *tray_, *this},
-        Desktop::Windows, deliveryTiming());
+        Desktop::Windows, deliveryTiming(), method_);
     session_->start();
 
     onCreated();
@@ -191,7 +193,7 @@ void KeypadWindow::click(int key) {
 }
 
 void KeypadWindow::showAndRaise() {
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window_);
     trace_.event("shown");
@@ -306,6 +308,11 @@ LRESULT KeypadWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == taskbarCreatedMessage() && tray_ && !released_) {
             tray_->addAgain();
             return 0;
+        }
+        if (message == showKeypadMessage() && !released_) {
+            trace_.event("asked to show by a second launch");
+            showAndRaise();
+            return kKeypadShownReply;
         }
         break;
     }

@@ -44,7 +44,9 @@ struct KeypadDesign {
 
 class KeypadWindow : public TrayWindow, public KeyTextSource {
   public:
-    KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace);
+    // The method says how the keys' texts reach the window in front: pasted through the clipboard
+    // or typed as their own characters.
+    KeypadWindow(HINSTANCE instance, KeypadDesign design, Trace& trace, DeliveryMethod method);
     ~KeypadWindow() override;
     KeypadWindow(const KeypadWindow&) = delete;
     KeypadWindow& operator=(const KeypadWindow&) = delete;
@@ -71,7 +73,8 @@ class KeypadWindow : public TrayWindow, public KeyTextSource {
     // What a mouse click on the key does, also for a hidden key.
     void click(int key);
 
-    // TrayWindow
+    // TrayWindow; also what a second launch of the program asks for. A minimised keypad is
+    // restored.
     void showAndRaise() override;
     void hide() override;
 
@@ -99,6 +102,7 @@ class KeypadWindow : public TrayWindow, public KeyTextSource {
     HINSTANCE instance_;
     KeypadDesign design_;
     Trace& trace_;
+    DeliveryMethod method_;
     ScreenScale scale_;
     Font keyFont_;
     HICON bigIcon_ = nullptr;

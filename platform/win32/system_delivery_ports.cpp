@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "unicode_typing.h"
 #include "utf.h"
 #include "wide_text.h"
 
@@ -59,6 +60,10 @@ void SystemDeliveryPorts::copyStaging() {
     // content there. The selection is offered instead, an empty one as an empty text.
     if (!clipboard_.offer(stagingSelection()))
         trace_.event("clipboard kept open by another program");
+}
+
+bool SystemDeliveryPorts::typeText(const std::u16string& text) {
+    return typeUnicode(text);
 }
 
 bool SystemDeliveryPorts::handleClipboardMessage(UINT message, WPARAM wParam) {

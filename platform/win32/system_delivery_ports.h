@@ -1,7 +1,8 @@
 #pragma once
 // The delivery's ports on Win32: the hidden Unicode staging edit, whose selection is offered on the
 // clipboard for rendering, the keypad window's WM_ACTIVATE state, the keyboard's asynchronous
-// state, the foreground window and a window timer for the waits.
+// state, the foreground window and a window timer for the waits. Typed directly, the text goes
+// into the input stream as Unicode keystrokes.
 #include "clipboard_offer.h"
 #include "foreground_tracker.h"
 #include "system_key_injector.h"
@@ -26,6 +27,7 @@ class SystemDeliveryPorts final : public DeliveryPorts {
     void setStagingText(const std::u16string& text) override;
     void selectAllStaging() override;
     void copyStaging() override;
+    bool typeText(const std::u16string& text) override;
     bool keypadActive() const override { return keypadActive_; }
     bool hotkeyModifiersHeld() const override;
     WindowHandle previousWindow() const override;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "program_command_line.h"
 #include "win32_api.h"
 
 namespace gd::win32 {
@@ -22,10 +21,6 @@ void Trace::event(std::string_view what) {
     std::fprintf(stderr, "%llu.%03llu %.*s\n", ms / 1000, ms % 1000, static_cast<int>(what.size()),
                  what.data());
     std::fflush(stderr);
-}
-
-bool verboseRequested() {
-    return commandLineHas(L"--verbose");
 }
 
 } // namespace gd::win32

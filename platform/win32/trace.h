@@ -16,7 +16,4 @@ class Trace {
     unsigned long long startMs_;
 };
 
-// True when the command line holds --verbose.
-bool verboseRequested();
-
 } // namespace gd::win32

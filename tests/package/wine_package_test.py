@@ -128,6 +128,11 @@ def installed_glyphdeck_types_turkish(s, folder, windows_folder):
     s.close("GDC", process)
 
 
+# The Start Menu entries, and whether each starts its program with --type-directly.
+START_MENU = {"Glyphdeck.lnk": False, "Harfpad.lnk": False,
+              "Glyphdeck (type directly).lnk": True, "Harfpad (type directly).lnk": True}
+
+
 def install_and_remove(s, setup, mode, autostart, folder_end, hive, run_glyphdeck):
     """Installs silently in `mode` with one program set to start with Windows, checks what
     arrived (files by name, Start Menu, registry in `hive`), optionally runs glyphdeck, then
@@ -150,8 +155,13 @@ def install_and_remove(s, setup, mode, autostart, folder_end, hive, run_glyphdec
     expected |= {str(folder_rel / "languages" / p.name)
                  for p in (ROOT / "data/languages").glob("*.txt")}
     shortcuts = {f for f in added if "Start Menu" in f}
-    expect({Path(f).name for f in shortcuts} == {"Glyphdeck.lnk", "Harfpad.lnk"},
+    expect({Path(f).name for f in shortcuts} == set(START_MENU),
            f"Start Menu entries: {sorted(shortcuts)}")
+    typed = "--type-directly".encode("utf-16-le")
+    for shortcut in shortcuts:
+        wanted = START_MENU[Path(shortcut).name]
+        expect((typed in (prefix / "drive_c" / shortcut).read_bytes()) == wanted,
+               f"{shortcut} {'lacks' if wanted else 'has'} --type-directly")
     expect(added - shortcuts == expected, f"installed {sorted(added - shortcuts)}")
 
     folder = prefix / "drive_c" / folder_rel

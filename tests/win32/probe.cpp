@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
@@ -185,13 +186,83 @@ int printClipboardText() {
     return text ? 0 : 1;
 }
 
+// Puts a text of the user's on the clipboard, as a copy in any program does.
+int setClipboardText(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        return 1;
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(memory);
+        return 1;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set)
+        GlobalFree(memory);
+    return set ? 0 : 1;
+}
+
+struct ClassSearch {
+    std::wstring className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectOfClass(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ClassSearch*>(context);
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    if (search->className == name)
+        search->found.push_back(window);
+    return TRUE;
+}
+
+// One line per top-level window of the class: shown or hidden, then minimised and foreground
+// where they hold.
+int printWindowsOfClass(const std::wstring& className) {
+    ClassSearch search{className, {}};
+    EnumWindows(collectOfClass, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : search.found)
+        std::printf("%s%s%s\n", IsWindowVisible(window) ? "shown" : "hidden",
+                    IsIconic(window) ? " minimised" : "",
+                    GetForegroundWindow() == window ? " foreground" : "");
+    return 0;
+}
+
+// A window of another program that has taken a keypad's class name: it knows none of the
+// keypad's messages.
+int poseAs(const std::wstring& className, const std::wstring& title) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className.c_str();
+    if (!RegisterClassW(&windowClass))
+        return 1;
+    const HWND window =
+        CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW, 600, 50, 200, 100,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!window)
+        return 1;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    std::printf("posing\n");
+    std::fflush(stdout);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: probe visible TITLE | centre TITLE [BUTTON] | client-point TITLE X Y |\n"
                  "       foreground | list |\n"
                  "       texts TITLE | close HWND | hotkey-free MODS VK | warm-up | hold |\n"
                  "       clipboard-formats | clipboard-text | tooltip TITLE BUTTON |\n"
-                 "       hold-hotkey MODS VK\n");
+                 "       hold-hotkey MODS VK | set-clipboard TEXT | clipboard-sequence |\n"
+                 "       windows-of-class CLASS | minimise TITLE | pose-as CLASS TITLE\n");
     return 2;
 }
 
@@ -283,6 +354,21 @@ int main() {
         return printClipboardFormats();
     if (command == L"clipboard-text" && args.size() == 1)
         return printClipboardText();
+    if (command == L"set-clipboard" && args.size() == 2)
+        return setClipboardText(args[1]);
+    if (command == L"clipboard-sequence" && args.size() == 1) {
+        // Counts every change of the clipboard, also one that put back what it held.
+        std::printf("%lu\n", GetClipboardSequenceNumber());
+        return 0;
+    }
+    if (command == L"windows-of-class" && args.size() == 2)
+        return printWindowsOfClass(args[1]);
+    if (command == L"minimise" && args.size() == 2) {
+        const HWND window = visibleWindow(args[1]);
+        return window && ShowWindowAsync(window, SW_MINIMIZE) ? 0 : 1;
+    }
+    if (command == L"pose-as" && args.size() == 3)
+        return poseAs(args[1], args[2]);
     if (command == L"hold-hotkey" && args.size() == 3) {
         // Another program that owns a combination, until it is ended.
         const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,

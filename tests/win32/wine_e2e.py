@@ -278,25 +278,68 @@ def harfpad_tray(s):
     s.wait_until(lambda: s.visible("TR"), "the keypad still shown")
 
 
+HARFPAD_CLASS = "GlyphdeckHarfpad"
+GLYPHDECK_CLASS = "GlyphdeckKeypad"
+
+
+def launch_again(s, name, log, *args):
+    """Starts the program once more, as a user would from a shortcut, and waits for it to end:
+    its exit status."""
+    process = s.start(name, "--verbose", *args, log=log)
+    try:
+        return process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the second launch of {name} did not end\n{s.describe()}\n"
+                      + s.trace(log)) from None
+
+
+def expect_one_keypad_in_front(s, window_class, title):
+    """Exactly one keypad window of the class, shown, not minimised, in front."""
+    def state():
+        return s.probe("windows-of-class", window_class)[1].splitlines()
+    try:
+        s.wait_until(lambda: state() == ["shown foreground"] and s.foreground() == title,
+                     f"one {title} keypad shown and in front")
+    except Failure as failure:
+        raise Failure(f"{failure}\n{window_class} windows: {state()}") from None
+
+
+def expect_shown_by_second_launch(s, name, window_class, title, log):
+    code = launch_again(s, name, log)
+    if code != 0 or "ready" in s.trace(log):
+        raise Failure(f"the second launch of {name} exited {code}:\n" + s.trace(log))
+    expect_one_keypad_in_front(s, window_class, title)
+
+
 def harfpad_second_instance(s):
-    """A second instance gets none of the hotkeys; the first keeps all of them."""
+    """A second launch shows the running keypad and exits 0: in front, restored from the tray or
+    from its minimised state, still the only one, and it keeps typing. A window of another
+    program that has taken the keypad's class name does not count as the running keypad."""
     s.start_target()
     first = start_harfpad(s, "first.log")
-    second = s.start("harfpad", "--verbose", log="second.log")
-    s.wait_for_trace("second.log", "ready")
-    refused = s.trace("second.log").count(": refused, taken by another program")
-    if refused != 12:
-        raise Failure(f"the second instance was refused {refused} of 12 hotkeys\n"
-                      + s.trace("second.log"))
+    s.focus_target()
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "second.log")
+    if "asked to show by a second launch" not in s.trace("first.log"):
+        raise Failure("the first keypad was not asked to show itself\n" + s.trace("first.log"))
     s.focus_target()
     s.press("super+c")
     s.expect_received("ç")
     time.sleep(0.5)  # a second delivery would come within this
     s.expect_received("ç")
 
-    # Ending the second instance leaves the first one's hotkeys working.
-    s.probe("close", s.trace("second.log").split("window ")[1].split()[0])
-    second.wait(timeout=TIMEOUT)
+    # Hidden from the tray (as when the tray went away): the launch brings it back.
+    tray = s.tray()
+    s.click_tray_icon(tray, 3)
+    s.wait_until(lambda: s.probe("windows-of-class", HARFPAD_CLASS)[1] == "hidden",
+                 "the keypad hidden")
+    s.focus_target()
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "third.log")
+
+    # Minimised: restored.
+    s.probe("minimise", "TR")
+    s.wait_until(lambda: "minimised" in s.probe("windows-of-class", HARFPAD_CLASS)[1],
+                 "the keypad minimised")
+    expect_shown_by_second_launch(s, "harfpad", HARFPAD_CLASS, "TR", "fourth.log")
     s.focus_target()
     s.press("super+g")
     s.expect_received("çğ")
@@ -306,6 +349,31 @@ def harfpad_second_instance(s):
     for mods, key in ((MOD_WIN, 0x43), (MOD_WIN | MOD_SHIFT, 0x53)):
         if s.probe("hotkey-free", hex(mods), hex(key))[0] != 0:
             raise Failure(f"combination {mods:#x}+{key:#x} still held after harfpad ended")
+
+    # Another program's window with the keypad's class name does not answer: the launch starts
+    # a keypad of its own.
+    s.start("wine_probe", "pose-as", HARFPAD_CLASS, "impostor", log="impostor.log")
+    s.wait_for_trace("impostor.log", "posing")
+    start_harfpad(s, "after-impostor.log")
+    if "refused" in s.trace("after-impostor.log"):
+        raise Failure("the keypad started beside the impostor was refused hotkeys")
+
+
+def glyphdeck_second_instance(s):
+    """glyphdeck's second launch, minimised first keypad: restored and in front, and the second
+    launch reads no default.txt (it would show its box)."""
+    (s.work / "default.txt").write_bytes("Greek\r\nα\r\nβ\r\n".encode("utf-8"))
+    s.start("glyphdeck", "--verbose", log="first.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("first.log", "ready")
+    s.window_of("GDC")
+    s.probe("minimise", "GDC")
+    s.wait_until(lambda: "minimised" in s.probe("windows-of-class", GLYPHDECK_CLASS)[1],
+                 "the keypad minimised")
+    expect_shown_by_second_launch(s, "glyphdeck", GLYPHDECK_CLASS, "GDC", "second.log")
+    if s.visible("default.txt"):
+        raise Failure("the second launch read default.txt")
 
 
 def click_times(s, log):
@@ -384,6 +452,104 @@ def harfpad_burst_negative_control(s):
         print(f"without the wait: {s.received().decode('utf-8', 'replace')!r}")
         return
     raise Failure("every letter arrived without the wait: the test cannot see the fault")
+
+
+USERS_CLIPBOARD = "kopyaladığım metin ✓ 𝄞"
+
+
+def keep_users_clipboard(s):
+    """Puts a copy of the user's on the clipboard: the change counter after it."""
+    if s.probe("set-clipboard", USERS_CLIPBOARD)[0] != 0:
+        raise Failure("could not set the clipboard")
+    if s.probe("clipboard-text") != (0, USERS_CLIPBOARD):
+        raise Failure(f"the clipboard holds {s.probe('clipboard-text')}")
+    return s.probe("clipboard-sequence")[1]
+
+
+def expect_users_clipboard(s, sequence, log):
+    """The user's copy is still there, byte for byte, and the clipboard was never changed; the
+    keypad copied nothing."""
+    if s.probe("clipboard-text") != (0, USERS_CLIPBOARD):
+        raise Failure(f"the clipboard holds {s.probe('clipboard-text')}, "
+                      f"not {USERS_CLIPBOARD!r}")
+    if s.probe("clipboard-sequence")[1] != sequence:
+        raise Failure(f"the clipboard changed ({sequence} → {s.probe('clipboard-sequence')[1]})")
+    if "copied" in s.trace(log) or "pasted" in s.trace(log):
+        raise Failure("the keypad went through the clipboard\n" + s.trace(log))
+
+
+def harfpad_type_directly(s):
+    """--type-directly: hotkeys, a click on a key (back to the target) and letters tapped with
+    Win held type exact text into the edit control; the user's clipboard stays as it was."""
+    sequence = keep_users_clipboard(s)
+    s.start_target()
+    s.start("harfpad", "--verbose", "--type-directly", log="harfpad.log")
+    s.wait_for_trace("harfpad.log", "ready")
+    s.window_of("TR")
+    s.focus_target()
+    s.press("super+c")
+    s.expect_received("ç")
+    s.press("super+shift+s")
+    s.expect_received("çŞ")
+    s.click("TR", "ö")
+    s.expect_received("çŞö")
+    s.wait_until(lambda: s.foreground() == TARGET_TITLE, "the target back in front")
+    tap_with_win_held(s)  # typed only once Win is up, in order
+    s.expect_received("çŞö" + HELD_WIN_TEXT)
+    expect_users_clipboard(s, sequence, "harfpad.log")
+    if s.trace("harfpad.log").count("typed") != 3 + len(HELD_WIN_LETTERS):
+        raise Failure("not every delivery was typed\n" + s.trace("harfpad.log"))
+
+
+TYPED_KEYS = [("ctrl+1", "ç"), ("ctrl+shift+1", "Ş"), ("ctrl+2", "𝄞"), ("ctrl+shift+2", "çŞ𝄞")]
+
+
+def glyphdeck_typing(s, typed):
+    """glyphdeck with keys ç, Ş, 𝄞 (a surrogate pair) and çŞ𝄞: each hotkey's text, then a burst
+    of 30 presses at about 20 a second, arrive exact and in order."""
+    (s.work / "default.txt").write_bytes(
+        "\r\n".join(["Typed", *(text for _, text in TYPED_KEYS)]).encode("utf-8"))
+    sequence = keep_users_clipboard(s)
+    s.start_target()
+    s.start("glyphdeck", "--verbose", *(["--type-directly"] if typed else []),
+            log="glyphdeck.log")
+    s.window_of("default.txt")
+    s.click("default.txt", "OK")
+    s.wait_for_trace("glyphdeck.log", "ready")
+    s.focus_target()
+    expected = ""
+    for keys, text in TYPED_KEYS:
+        s.press(keys)
+        expected += text
+        s.expect_received(expected)
+    return sequence, expected
+
+
+def glyphdeck_type_directly(s):
+    """--type-directly in glyphdeck: exact text, bursts in order, the clipboard untouched."""
+    sequence, expected = glyphdeck_typing(s, typed=True)
+    presses = [TYPED_KEYS[i % len(TYPED_KEYS)] for i in range(30)]
+    s.xdotool("key", "--delay", 14, *(keys for keys, _ in presses))
+    expected += "".join(text for _, text in presses)
+    try:
+        s.expect_received(expected, timeout=60)
+    finally:
+        arrived = s.received().decode("utf-8", "replace")
+        print(f"burst of {len(presses)}: {'in order' if arrived == expected else 'WRONG'}, "
+              f"{s.trace('glyphdeck.log').count('typed')} typed")
+    expect_users_clipboard(s, sequence, "glyphdeck.log")
+
+
+def glyphdeck_type_directly_negative_control(s):
+    """The same keys pasted (no --type-directly): the text arrives, and the clipboard checks see
+    the user's copy replaced."""
+    sequence, _ = glyphdeck_typing(s, typed=False)
+    try:
+        expect_users_clipboard(s, sequence, "glyphdeck.log")
+    except Failure as failure:
+        print(f"pasted: {str(failure).splitlines()[0]}")
+        return
+    raise Failure("the clipboard checks did not see the paste's copy")
 
 
 def expected_tip(s, log, combination, characters):
@@ -618,8 +784,10 @@ def glyphdeck_open_lang_file(s):
 CASES = {f.__name__: f for f in (harfpad_hotkeys, harfpad_negative_control, harfpad_click_returns,
                                  harfpad_tray, harfpad_second_instance, harfpad_burst,
                                  harfpad_burst_negative_control, harfpad_check_hotkeys,
-                                 glyphdeck_hotkey_health,
-                                 glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file)}
+                                 harfpad_type_directly, glyphdeck_hotkey_health,
+                                 glyphdeck_hotkeys, glyphdeck_menu, glyphdeck_open_lang_file,
+                                 glyphdeck_second_instance, glyphdeck_type_directly,
+                                 glyphdeck_type_directly_negative_control)}
 
 
 def main():
