@@ -34,6 +34,13 @@ def _median(results, key):
     return case["summary"]["median"] if case and case["summary"] else None
 
 
+def _sway_median(results, key):
+    for case in results.get("sway", {}).get("latency", []):
+        if case["key"] == key and case["summary"]:
+            return case["summary"]["median"]
+    return None
+
+
 def _startup_median(results, label):
     row = results["startup"].get(label)
     return row["summary"]["median"] if row and row["summary"] else None
@@ -57,6 +64,9 @@ def targets(results):
         hotkey = _median(results, f"{p}-hotkey")
         row(f"{p} hotkey median ÷ clipboard pipeline median", ratio(hotkey, clipboard), 1.0)
         row(f"{p} hotkey median ÷ xdotool type median", ratio(hotkey, typing), 1.5)
+    row("harfpad binding on sway median ÷ one-shot wtype median",
+        ratio(_sway_median(results, "sway-harfpad-binding"), _sway_median(results, "sway-wtype")),
+        0.2)
     for p in KEYPADS:
         row(f"{p} start-up median ÷ bare Qt window", ratio(_startup_median(results, p), bare_start),
             1.1)
@@ -95,6 +105,21 @@ def markdown(results):
         missed = case["missed"] + len(case["wrong"])
         out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
                    f"{_ms(sm['max'])} | {missed} | {case['focus_lost']} |")
+
+    sway = results.get("sway", {})
+    out += ["", "## Delivery latency on sway", ""]
+    if sway.get("skipped"):
+        out.append(f"Not measured: {sway['skipped']}.")
+    else:
+        out += [f"Milliseconds from the key press (or the tool's start) to a native GTK text "
+                f"field's change on headless sway, {s['rounds']} deliveries per case, cases "
+                f"taking turns.", "",
+                "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
+        for case in sway.get("latency", []):
+            sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
+            out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | "
+                       f"{_ms(sm['p90'])} | {_ms(sm['max'])} | "
+                       f"{case['missed'] + len(case['wrong'])} |")
 
     out += ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
     for what, shown, limit, met in targets(results):

@@ -13,6 +13,7 @@ import latency
 import machine
 import report
 import startup
+import sway_latency
 import traces
 from desktop import Desktop
 from processes import Timeout, adopt_orphans, reap_adopted, stop_all
@@ -179,6 +180,9 @@ def main():
         desktop.stop()
         stop_all()
 
+    print("bench: delivery latency on sway ...", file=sys.stderr)
+    sway = sway_latency.run(args.build, args.rounds, args.warmup, logs)
+
     results = {
         "machine": machine.describe(),
         "settings": {"rounds": args.rounds, "startup_runs": args.startup_runs,
@@ -193,6 +197,7 @@ def main():
         "startup": {label: {"summary": summary(v), "samples": v}
                     for label, v in startup_samples.items()},
         "footprint": footprints,
+        "sway": sway,
         "windows": machine.windows_builds(REPO),
         "traces": trace_steps,
         "seconds": round(time.monotonic() - began),

@@ -1,0 +1,139 @@
+"""Hotkey → text on sway (headless, run as an unprivileged user), into a native GTK text field:
+harfpad's binding, which sway tells the running keypad on its IPC socket, beside what a script
+types with on Wayland: a one-shot `wtype ç`, and `wl-copy ç` then `wtype` Ctrl+V. Cases take
+turns round by round; the first rounds are warm-up.
+
+Runs in a process of its own (the tests' Wayland desktop has its own `desktop` module):
+    sway_latency.py BUILD ROUNDS WARMUP LOGS   prints the results as JSON on stdout
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from stats import summary
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MISSED_AFTER = 2.0  # seconds
+CLEAR_EVERY = 20  # deliveries after which the field is emptied
+TEXT = "\u00e7"
+
+
+class Case:
+    def __init__(self, key, label, fire, settle=lambda: None):
+        self.key, self.label, self.fire, self.settle = key, label, fire, settle
+        self.samples, self.missed, self.wrong = [], 0, []
+
+
+def available():
+    """Why the sway cases cannot run here, or None."""
+    for tool in ("sway", "swaymsg", "wtype", "wl-copy"):
+        if not shutil.which(tool):
+            return f"{tool} is not installed"
+    return None
+
+
+def _wait_for_change(target, before, deadline):
+    while len(target.texts()) == before:
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.0005)
+    return time.monotonic()
+
+
+def measure(build, rounds, warmup, logs):
+    """{case key: Case} with samples in milliseconds."""
+    os.environ["GD_BIN_DIR"] = os.path.join(build, "bin")
+    sys.path.insert(0, os.path.join(REPO, "tests", "wayland"))
+    from wayland_desktop import WaylandDesktop, wait_until  # noqa: E402
+
+    harfpad = os.path.join(build, "bin", "harfpad")
+    with WaylandDesktop() as desk:
+        keys = desk.start_user_keyboard()
+        target = desk.start_target(title="Bench field")
+        lines = subprocess.run([harfpad, "--print-bindings", "sway"], env=desk.env,
+                               capture_output=True, check=True, timeout=30).stdout.decode()
+        for line in lines.splitlines():
+            desk.swaymsg(line)
+        keypad = desk.spawn_lines("harfpad", [harfpad, "--verbose"],
+                                  extra_env={"QT_QPA_PLATFORM": "wayland", "HOME": desk.tmp,
+                                             "XDG_CONFIG_HOME": desk.tmp})
+        wait_until(lambda: any("instance: serving" in line for line in keypad.lines()),
+                   what="harfpad to serve")
+        wait_until(target.focused, what="the field to keep the focus")
+        def press_binding():
+            keys.tap("c")
+
+        def one_shot_wtype():
+            subprocess.Popen(["wtype", TEXT], env=desk.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+
+        def copy_and_paste():
+            # As a script does: wl-copy returns once it serves the text from the background.
+            subprocess.run(["wl-copy", TEXT], env=desk.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=10)
+            subprocess.Popen(["wtype", "-M", "ctrl", "-k", "v", "-m", "ctrl"], env=desk.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        cases = [
+            Case("sway-harfpad-binding", "harfpad binding (super+c), heard on sway's IPC",
+                 press_binding),
+            Case("sway-wtype", "wtype ç (one-shot)", one_shot_wtype),
+            Case("sway-wl-copy-wtype", "wl-copy ç, then wtype ctrl+v", copy_and_paste),
+        ]
+        delivered = 0
+        for round_ in range(rounds + warmup):
+            for case in cases:
+                if delivered and delivered % CLEAR_EVERY == 0:
+                    keys.combination("Control_L", "a")
+                    keys.tap("BackSpace")
+                    wait_until(lambda: target.text() == "", what="the field to be emptied")
+                held = case.key == "sway-harfpad-binding"
+                if held:
+                    keys.down("Super_L")
+                before = len(target.texts())
+                t0 = time.monotonic()
+                case.fire()
+                t1 = _wait_for_change(target, before, t0 + MISSED_AFTER)
+                if held:
+                    keys.up("Super_L")
+                time.sleep(0.05)  # anything that would come twice comes now
+                case.settle()
+                delivered += 1
+                if round_ < warmup:
+                    continue
+                if t1 is None:
+                    case.missed += 1
+                elif not target.text().endswith(TEXT) or len(target.texts()) != before + 1:
+                    case.wrong.append(target.text()[-3:])
+                else:
+                    case.samples.append((t1 - t0) * 1000)
+        with open(os.path.join(logs, "sway-harfpad.log"), "w") as f:
+            f.write("\n".join(keypad.lines()))
+        return {c.key: c for c in cases}
+
+
+def results_of(cases):
+    return [{"key": c.key, "label": c.label, "summary": summary(c.samples), "samples": c.samples,
+             "missed": c.missed, "wrong": c.wrong} for c in cases.values()]
+
+
+def run(build, rounds, warmup, logs):
+    """The sway cases from a process of their own: {"skipped": why} or {"latency": [...]}."""
+    why = available()
+    if why:
+        return {"skipped": why}
+    done = subprocess.run([sys.executable, os.path.abspath(__file__), build, str(rounds),
+                           str(warmup), logs], capture_output=True, timeout=900)
+    with open(os.path.join(logs, "sway.log"), "wb") as f:
+        f.write(done.stderr)
+    if done.returncode != 0:
+        return {"skipped": f"the sway run failed (see {os.path.join(logs, 'sway.log')})"}
+    return {"skipped": None, "latency": json.loads(done.stdout)}
+
+
+if __name__ == "__main__":
+    build_dir, rounds_, warmup_, logs_ = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    json.dump(results_of(measure(build_dir, rounds_, warmup_, logs_)), sys.stdout)
