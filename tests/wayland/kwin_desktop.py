@@ -19,38 +19,24 @@ under a timeout.
 """
 
 import os
-import pwd
 import re
 import shutil
 import subprocess
-import tempfile
 
-from wayland_desktop import (STEP_TIMEOUT, UNPRIVILEGED_USER, DesktopError, GtkTarget,
+from wayland_desktop import (STEP_TIMEOUT, DesktopError, GtkTarget, HeadlessCompositor,
                              LineProcess, Process, UserKeyboard, bin_path, wait_until)
-from session_bus import session_bus_config
 
 PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
 
 
-class KWinDesktop:
+class KWinDesktop(HeadlessCompositor):
+    prefix = "gd-kwin-"
+
     def __init__(self, listed=PROGRAMS, size=(1280, 800)):
+        super().__init__()
         self.listed = listed
         self.size = size
-        self.processes = []
-        self.tmp = None
-        self.env = None
         self._scripts = 0
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def program(self, name):
         """The path of the desktop's own copy of a built program."""
@@ -62,16 +48,9 @@ class KWinDesktop:
             if not tool:
                 raise DesktopError("kwin_wayland, kbuildsycoca5 or dbus-daemon is missing "
                                    "(scripts/setup.sh)")
-        self.tmp = tempfile.mkdtemp(prefix="gd-kwin-")
-        os.chmod(self.tmp, 0o755)
-        user = pwd.getpwnam(UNPRIVILEGED_USER) if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
-        self.drop = []
-        if os.geteuid() == 0:
-            self.drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                         "--clear-groups", "--"]
-        runtime = os.path.join(self.tmp, "runtime")
+        user = self.make_folder()
+        runtime = self.make_runtime(user)
         home = os.path.join(self.tmp, "home")
-        os.mkdir(runtime, 0o700)
         os.mkdir(home, 0o755)
         binaries = os.path.join(self.tmp, "bin")
         os.mkdir(binaries, 0o755)
@@ -92,21 +71,7 @@ class KWinDesktop:
             for name in files:
                 os.chown(os.path.join(folder, name), user.pw_uid, user.pw_gid)
 
-        bus_socket = os.path.join(self.tmp, "session-bus")
-        bus_config = os.path.join(self.tmp, "session-bus.conf")
-        with open(bus_config, "w") as f:
-            f.write(session_bus_config(f"unix:path={bus_socket}", other_users=True))
-        self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
-                                                      "--nofork", "--nopidfile"], os.environ))
-        wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
-        os.chmod(bus_socket, 0o777)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus_socket}",
-        }
+        self.env = self.session_env(home, runtime, self.start_bus())
         # KWin finds the entries through the service cache.
         subprocess.run(self.drop + ["kbuildsycoca5"], env=self.env, capture_output=True,
                        timeout=STEP_TIMEOUT * 2, check=True)
@@ -124,13 +89,6 @@ class KWinDesktop:
 
         wait_until(ready, what="KWin's socket and kglobalaccel")
         self.env["WAYLAND_DISPLAY"] = "wayland-gd"
-
-    def bus_has(self, name):
-        result = subprocess.run(
-            ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
-             "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.NameHasOwner",
-             f"string:{name}"], capture_output=True, timeout=STEP_TIMEOUT)
-        return b"boolean true" in result.stdout
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
         """Runs argv as the compositor's user; a built program runs from the desktop's copy."""
@@ -188,11 +146,3 @@ class KWinDesktop:
         self.script(
             "workspace.clientList().forEach(function (c) {"
             f" if (c.caption === {caption!r}) workspace.activeClient = c; }}); print('end');")
-
-    def stop(self):
-        for process in reversed(self.processes):
-            process.stop()
-        self.processes = []
-        if self.tmp:
-            shutil.rmtree(self.tmp, ignore_errors=True)
-            self.tmp = None

@@ -15,16 +15,12 @@ timeout. Needs mutter, xwayland and Debian's python3 with GTK 3 and dbus.
 
 import glob
 import os
-import pwd
 import re
 import shutil
 import subprocess
-import tempfile
 
-from wayland_desktop import (GTK_PYTHON, HERE, UNPRIVILEGED_USER, GtkTarget, LineProcess,
-                             UserKeyboard)
+from wayland_desktop import GTK_PYTHON, HERE, GtkTarget, HeadlessCompositor, UserKeyboard
 from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
-from session_bus import session_bus_config  # noqa: E402
 
 
 class MutterKeyboard(UserKeyboard):
@@ -36,50 +32,24 @@ class MutterKeyboard(UserKeyboard):
         self.process.wait_for_out("^ready$")
 
 
-class MutterDesktop:
+class MutterDesktop(HeadlessCompositor):
+    prefix = "gd-mutter-"
+
     def __init__(self, size="1280x800", xwayland=True):
+        super().__init__()
         self.size = size
         self.xwayland = xwayland
-        self.processes = []
-        self.tmp = None
-        self.env = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         for tool in ("mutter", "Xwayland", "dbus-daemon"):
             if not shutil.which(tool):
                 raise DesktopError(f"{tool} is not installed (scripts/setup.sh)")
-        self.tmp = tempfile.mkdtemp(prefix="gd-mutter-")
-        os.chmod(self.tmp, 0o755)
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        drop = []
-        if os.geteuid() == 0:
-            user = pwd.getpwnam(UNPRIVILEGED_USER)
-            os.chown(runtime, user.pw_uid, user.pw_gid)
-            drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                    "--clear-groups", "--"]
-        self.bus_address = self.start_bus("session-bus")
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.tmp,
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
-        }
+        runtime = self.make_runtime(self.make_folder())
+        self.bus_address = self.start_bus()
+        self.env = self.session_env(self.tmp, runtime, self.bus_address)
         # Settings in memory: no dconf service on this bus.
         compositor_env = dict(self.env, GSETTINGS_BACKEND="memory")
-        self.mutter = Process("mutter", drop + ["mutter", "--headless", "--wayland",
+        self.mutter = Process("mutter", self.drop + ["mutter", "--headless", "--wayland",
                                                 "--virtual-monitor", self.size] +
                               ([] if self.xwayland else ["--no-x11"]), compositor_env)
         self.processes.append(self.mutter)
@@ -113,32 +83,6 @@ class MutterDesktop:
                                           timeout=STEP_TIMEOUT).returncode == 0,
                    what="XWayland to answer")
 
-    def start_bus(self, name):
-        """A session bus that the compositor's user reaches too; gives its address."""
-        socket = os.path.join(self.tmp, name)
-        config = os.path.join(self.tmp, name + ".conf")
-        with open(config, "w") as f:
-            f.write(session_bus_config(f"unix:path={socket}", other_users=True))
-        self.processes.append(Process(name, ["dbus-daemon", f"--config-file={config}",
-                                             "--nofork", "--nopidfile"], os.environ))
-        wait_until(lambda: os.path.exists(socket), what=f"the bus {name}")
-        os.chmod(socket, 0o777)
-        return f"unix:path={socket}"
-
-    def bus_has(self, name, address=None):
-        result = subprocess.run(
-            ["dbus-send", "--print-reply", f"--bus={address or self.bus_address}",
-             "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-             "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
-            capture_output=True, timeout=STEP_TIMEOUT)
-        return b"boolean true" in result.stdout
-
-    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
-        env = dict(self.env, **(extra_env or {}))
-        process = LineProcess(name, argv, env, stdin=stdin)
-        self.processes.append(process)
-        return process
-
     def start_user_keyboard(self):
         return MutterKeyboard(self)
 
@@ -152,11 +96,3 @@ class MutterDesktop:
         if check and result.returncode != 0:
             raise DesktopError(f"{argv}: {result.stderr!r}")
         return result.stdout.decode("utf-8", "replace")
-
-    def stop(self):
-        for process in reversed(self.processes):
-            process.stop()
-        self.processes = []
-        if self.tmp:
-            shutil.rmtree(self.tmp, ignore_errors=True)
-            self.tmp = None

@@ -6,7 +6,6 @@ import json
 import os
 import subprocess
 import tempfile
-import time
 import unittest
 
 from wayland_desktop import STEP_TIMEOUT, WaylandDesktop, bin_path, wait_until

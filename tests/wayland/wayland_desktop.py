@@ -19,7 +19,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
@@ -161,12 +160,19 @@ class GtkTarget:
         return bool(focus) and focus[-1] == "focus in"
 
 
-class WaylandDesktop:
-    def __init__(self, size="1280x800"):
-        self.size = size
+class HeadlessCompositor:
+    """What every headless compositor desktop here shares: a throw-away folder, the compositor's
+    user (the unprivileged one when the tests run as root, with the setpriv prefix that becomes
+    it), its private 0700 runtime folder, session buses it reaches too, and the processes
+    started, stopped in reverse order on the way out."""
+
+    prefix = "gd-wayland-"
+
+    def __init__(self):
         self.processes = []
         self.tmp = None
         self.env = None
+        self.drop = []
 
     def __enter__(self):
         try:
@@ -179,45 +185,89 @@ class WaylandDesktop:
     def __exit__(self, *exc):
         self.stop()
 
+    def make_folder(self):
+        """The desktop's folder, and the compositor's user."""
+        self.tmp = tempfile.mkdtemp(prefix=self.prefix)
+        os.chmod(self.tmp, 0o755)
+        if os.geteuid() != 0:
+            return pwd.getpwuid(os.geteuid())
+        user = pwd.getpwnam(UNPRIVILEGED_USER)
+        self.drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                     "--clear-groups", "--"]
+        return user
+
+    def make_runtime(self, user):
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        return runtime
+
+    def start_bus(self, name="session-bus"):
+        """A session bus that the compositor's user reaches too (a binding's command runs as
+        that user and talks to a keypad started by the test's user); gives its address."""
+        socket = os.path.join(self.tmp, name)
+        config = os.path.join(self.tmp, name + ".conf")
+        with open(config, "w") as f:
+            f.write(session_bus_config(f"unix:path={socket}", other_users=True))
+        self.processes.append(Process(name, ["dbus-daemon", f"--config-file={config}",
+                                             "--nofork", "--nopidfile"], os.environ))
+        wait_until(lambda: os.path.exists(socket), what=f"the bus {name}")
+        os.chmod(socket, 0o777)
+        return f"unix:path={socket}"
+
+    def bus_has(self, name, address=None):
+        address = address or self.env["DBUS_SESSION_BUS_ADDRESS"]
+        result = subprocess.run(
+            ["dbus-send", "--print-reply", f"--bus={address}", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+            capture_output=True, timeout=STEP_TIMEOUT)
+        return b"boolean true" in result.stdout
+
+    @staticmethod
+    def session_env(home, runtime, bus_address):
+        return {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "DBUS_SESSION_BUS_ADDRESS": bus_address,
+        }
+
+    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        process = LineProcess(name, argv, env, stdin=stdin)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.stop()
+        self.processes = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+
+class WaylandDesktop(HeadlessCompositor):
+    def __init__(self, size="1280x800"):
+        super().__init__()
+        self.size = size
+
     def start(self):
         for tool in ("sway", "swaymsg"):
             if not shutil.which(tool):
                 raise DesktopError(f"{tool} is not installed (scripts/setup.sh)")
-        self.tmp = tempfile.mkdtemp(prefix="gd-wayland-")
-        os.chmod(self.tmp, 0o755)
-        runtime = os.path.join(self.tmp, "runtime")
-        os.mkdir(runtime, 0o700)
-        drop = []
-        if os.geteuid() == 0:
-            user = pwd.getpwnam(UNPRIVILEGED_USER)
-            os.chown(runtime, user.pw_uid, user.pw_gid)
-            drop = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                    "--clear-groups", "--"]
-        # A session bus that the compositor's user reaches too: sway runs a binding's command
-        # as that user, and the command talks to a keypad started by the test's user.
-        bus_socket = os.path.join(self.tmp, "session-bus")
-        bus_config = os.path.join(self.tmp, "session-bus.conf")
-        with open(bus_config, "w") as f:
-            f.write(session_bus_config(f"unix:path={bus_socket}", other_users=True))
-        self.processes.append(Process("dbus-daemon", ["dbus-daemon", f"--config-file={bus_config}",
-                                                      "--nofork", "--nopidfile"], os.environ))
-        wait_until(lambda: os.path.exists(bus_socket), what="the session bus")
-        os.chmod(bus_socket, 0o777)
+        runtime = self.make_runtime(self.make_folder())
+        bus_address = self.start_bus()
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {self.size}\n")
         os.chmod(config, 0o644)
         self.config = config
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.tmp,
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus_socket}",
-        }
+        self.env = self.session_env(self.tmp, runtime, bus_address)
         compositor_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                               WLR_RENDERER="pixman")
-        self.sway = Process("sway", drop + ["sway", "-c", config], compositor_env)
+        self.sway = Process("sway", self.drop + ["sway", "-c", config], compositor_env)
         self.processes.append(self.sway)
 
         def sockets():
@@ -234,12 +284,6 @@ class WaylandDesktop:
         wait_until(lambda: self.swaymsg("-t", "get_version", check=False).returncode == 0,
                    what="sway to answer on its IPC socket")
 
-    def spawn_lines(self, name, argv, stdin=False, extra_env=None):
-        env = dict(self.env, **(extra_env or {}))
-        process = LineProcess(name, argv, env, stdin=stdin)
-        self.processes.append(process)
-        return process
-
     def start_user_keyboard(self):
         return UserKeyboard(self)
 
@@ -252,11 +296,3 @@ class WaylandDesktop:
         if check and result.returncode != 0:
             raise DesktopError(f"swaymsg {' '.join(args)}: {result.stdout!r} {result.stderr!r}")
         return result
-
-    def stop(self):
-        for process in reversed(self.processes):
-            process.stop()
-        self.processes = []
-        if self.tmp:
-            shutil.rmtree(self.tmp, ignore_errors=True)
-            self.tmp = None
