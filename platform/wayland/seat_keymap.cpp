@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "keymap_lookup.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
@@ -76,16 +77,7 @@ void SeatKeymap::onKeymap(void* data, wl_keyboard*, std::uint32_t format, int fd
 std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym) const {
     if (!keymap_)
         return 0;
-    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap_);
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= last; ++code) {
-        const xkb_keysym_t* syms = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, 0, 0, &syms);
-        for (int i = 0; i < count; ++i) {
-            if (syms[i] == keysym)
-                return code;
-        }
-    }
-    return 0;
+    return firstLevelKeycode(keymap_, keysym);
 }
 
 } // namespace gd::wayland

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "keymap_lookup.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_connection.h"
 
@@ -106,16 +107,7 @@ bool VirtualKeyboard::uploadKeymap(const std::string& text) {
 }
 
 std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
-    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap_);
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= last; ++code) {
-        const xkb_keysym_t* syms = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap_, code, 0, 0, &syms);
-        for (int i = 0; i < count; ++i) {
-            if (syms[i] == keysym)
-                return code;
-        }
-    }
-    return 0;
+    return firstLevelKeycode(keymap_, keysym);
 }
 
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {

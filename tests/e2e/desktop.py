@@ -298,6 +298,17 @@ class Desktop:
         self.processes.append((name, process))
         return process
 
+    def hold_combination(self, grab_probe, program, entry):
+        """Another client (grab_probe) takes one of program's combinations, table entry entry,
+        and keeps it until its process is stopped with the desktop."""
+        holder = self.spawn("grab_probe", [grab_probe, "hold", program, str(entry)],
+                            capture_stdout=True)
+        ready, _, _ = select.select([holder.popen.stdout], [], [], STEP_TIMEOUT)
+        line = holder.popen.stdout.readline().decode() if ready else ""
+        if not line.endswith(": held\n"):
+            raise DesktopError(f"grab_probe could not hold entry {entry}: {line!r}")
+        return holder
+
     def stop(self):
         if self._display_handle is not None:
             x11, _, handle = self._display_handle

@@ -4,13 +4,11 @@ texts of the message boxes that only the front end shows: a language file that c
 loaded, the hotkey list of a keypad whose combinations other programs hold."""
 
 import os
-import select
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility import Accessibility  # noqa: E402
-from desktop import STEP_TIMEOUT, DesktopError  # noqa: E402
 from test_glyphdeck import GLYPHDECK, GRAB_PROBE, START_FILE, GlyphdeckTest, working_directory  # noqa: E402
 
 HARFPAD = os.path.join(os.path.dirname(GLYPHDECK), "harfpad")
@@ -90,13 +88,7 @@ class LangFileMessageTests(AccessibilityTest):
 class ListHotkeysTests(AccessibilityTest):
     def hold(self, entry):
         """Another client takes one combination and keeps it while the test runs."""
-        holder = self.desk.spawn("grab_probe", [GRAB_PROBE, "hold", "glyphdeck", str(entry)],
-                                 capture_stdout=True)
-        ready, _, _ = select.select([holder.popen.stdout], [], [], STEP_TIMEOUT)
-        line = holder.popen.stdout.readline().decode() if ready else ""
-        if not line.endswith(": held\n"):
-            raise DesktopError(f"grab_probe could not hold entry {entry}: {line!r}")
-        return holder
+        return self.desk.hold_combination(GRAB_PROBE, "glyphdeck", entry)
 
     def list_hotkeys(self, keypad):
         self.menu_shortcut(keypad, "ctrl+l")

@@ -4,14 +4,13 @@ file) and let go of every combination again."""
 
 import os
 import re
-import select
 import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
+from desktop import STEP_TIMEOUT, Desktop, wait_until  # noqa: E402
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
@@ -55,13 +54,7 @@ class CheckHotkeysTests(unittest.TestCase):
 
     def hold(self, program, entry):
         """Another client takes one combination and keeps it while the test runs."""
-        holder = self.desk.spawn("grab_probe", [GRAB_PROBE, "hold", program, str(entry)],
-                                 capture_stdout=True)
-        ready, _, _ = select.select([holder.popen.stdout], [], [], STEP_TIMEOUT)
-        line = holder.popen.stdout.readline().decode() if ready else ""
-        if not line.endswith(": held\n"):
-            raise DesktopError(f"grab_probe could not hold entry {entry}: {line!r}")
-        return holder
+        return self.desk.hold_combination(GRAB_PROBE, program, entry)
 
     def test_alone_every_combination_is_ok_and_given_back(self):
         for program, combinations in ((HARFPAD, HARFPAD_COMBINATIONS),

@@ -84,6 +84,15 @@ class KeypadTest(unittest.TestCase):
         result = self.run_program("--press", str(key))
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def press_burst(self):
+        """Twelve presses of four keys forwarded as fast as the command line goes; the text
+        they must give."""
+        keys = [1, 12, 11, 2] * 3
+        texts = {1: "ç", 2: "Ç", 11: "ş", 12: "Ş"}
+        for key in keys:
+            self.press(key)
+        return "".join(texts[k] for k in keys)
+
 
 class PressTests(KeypadTest):
     def test_press_types_exact_text_in_order(self):
@@ -98,11 +107,7 @@ class PressTests(KeypadTest):
 
     def test_burst_of_presses_arrives_in_order(self):
         self.start_keypad()
-        keys = [1, 12, 11, 2] * 3
-        texts = {1: "ç", 2: "Ç", 11: "ş", 12: "Ş"}
-        for key in keys:
-            self.press(key)
-        expected = "".join(texts[k] for k in keys)
+        expected = self.press_burst()
         self.assertEqual(self.target.wait_text(expected), expected)
 
     def test_second_launch_shows_the_running_keypad_and_exits(self):
@@ -186,11 +191,7 @@ class TypeDirectlyTests(KeypadTest):
 
     def test_burst_arrives_in_order_and_the_clipboard_is_untouched(self):
         keypad = self.start_keypad()
-        keys = [1, 12, 11, 2] * 3
-        texts = {1: "ç", 2: "Ç", 11: "ş", 12: "Ş"}
-        for key in keys:
-            self.press(key)
-        expected = "".join(texts[k] for k in keys)
+        expected = self.press_burst()
         self.assertEqual(self.target.wait_text(expected), expected)
         self.assertEqual(self.clipboard(), self.USERS_COPY)
         self.assertTrue(self.copier.running(), "the user's copy was taken over")
