@@ -18,6 +18,7 @@ from desktop import STEP_TIMEOUT, DesktopError, wait_until
 from session_bus import start_session_bus
 
 XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
+LOCKS = 0x02 | 0x10  # LockMask | Mod2Mask, where Xvfb's keymap puts Num Lock
 
 # No exec lines: nothing else starts. Windows float, so that the pointer can rest on the bare
 # desktop beside them as it can under the other window managers.
@@ -67,9 +68,11 @@ class XConnection:
     def close(self):
         self.x11.XCloseDisplay(self.handle)
 
-    def key_grabbed_by_another(self, keysym, modifiers=0):
-        """Another client holds a core grab of the key alone (with these modifiers) on the
-        root window."""
+    def key_grabbed_by_another(self, keysym, modifiers=LOCKS):
+        """Another client holds a core grab of the key (with these modifiers) on the root
+        window. Found by trying the grab ourselves, so the default asks about the key with Caps
+        Lock and Num Lock on: window managers grab that variant too, and a probe that met a
+        window manager's own grab of the key alone would make that grab fail for good."""
         code = self.x11.XKeysymToKeycode(self.handle, self.x11.XStringToKeysym(keysym.encode()))
         errors = []
         handler = _ERROR_HANDLER(lambda _d, e: errors.append(e.contents.error_code) or 0)
@@ -105,6 +108,19 @@ def wait_managing(desktop, process, name_pattern):
         name = wm_name(desktop)
         return name if name and re.search(name_pattern, name) else None
     return wait_until(managing, what=f"{process.name} to manage the screen"), process
+
+
+def wait_grabbing(desktop, process, keysym):
+    """Waits until the process has grabbed the key on the root window."""
+    def grabbed():
+        if not process.running():
+            raise DesktopError(f"{process.name} exited: {process.lines()[-20:]}")
+        return x.key_grabbed_by_another(keysym)
+    x = XConnection(desktop.display)
+    try:
+        wait_until(grabbed, what=f"{process.name} to grab {keysym}")
+    finally:
+        x.close()
 
 
 def scratch_home(desktop):
@@ -159,13 +175,7 @@ def start_xfwm4(desktop):
         raise DesktopError("xfconf-query could not set Super_L")
     managing = wait_managing(desktop, desktop.spawn("xfwm4", ["xfwm4", "--compositor=off"]),
                              "^Xfwm4$")
-    desktop.spawn("xfsettingsd", ["xfsettingsd", "--replace"])
-    x = XConnection(desktop.display)
-    try:
-        wait_until(lambda: x.key_grabbed_by_another("Super_L"),
-                   what="xfsettingsd to grab Super_L")
-    finally:
-        x.close()
+    wait_grabbing(desktop, desktop.spawn("xfsettingsd", ["xfsettingsd", "--replace"]), "Super_L")
     return managing
 
 
@@ -175,12 +185,7 @@ def start_i3(desktop):
     with open(config, "w", encoding="utf-8") as f:
         f.write(I3_CONFIG)
     managing = wait_managing(desktop, desktop.spawn("i3", ["i3", "-c", config]), "^i3$")
-    x = XConnection(desktop.display)
-    try:
-        wait_until(lambda: x.key_grabbed_by_another("Super_L"), timeout=STEP_TIMEOUT,
-                   what="i3 to grab Super_L")
-    finally:
-        x.close()
+    wait_grabbing(desktop, managing[1], "Super_L")
     return managing
 
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/qnamespace.h>
+#include <ostream>
+#include <string>
 #include <xkbcommon/xkbcommon.h>
 
 #include "shortcut_key.h"
@@ -15,6 +17,18 @@ struct Case {
     HotkeyModifiers modifiers;
     VirtualKey key;
     int expected; // 0: no key of the layout types it
+
+    std::string name() const {
+        std::string name = layout;
+        if (modifiers & MOD_CONTROL)
+            name += "_Ctrl";
+        if (modifiers & MOD_WIN)
+            name += "_Super";
+        if (modifiers & MOD_SHIFT)
+            name += "_Shift";
+        return name + "_" + char(key);
+    }
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
 };
 
 constexpr int kCtrl = Qt::CTRL;
@@ -59,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Russian has no Latin letter: KWin falls back to the one under the key; digits stay.
         Case{"ru", MOD_WIN, 'C', kMeta | Qt::Key_C},
         Case{"ru", MOD_WIN | MOD_SHIFT, 'G', kMeta | kShift | Qt::Key_G},
-        Case{"ru", MOD_CONTROL, '5', kCtrl | Qt::Key_5}));
+        Case{"ru", MOD_CONTROL, '5', kCtrl | Qt::Key_5}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
 
 TEST(ShortcutKeyWithoutKeymap, IsNone) {
     EXPECT_EQ(kglobalaccelKey(nullptr, MOD_WIN, 'C'), 0);
