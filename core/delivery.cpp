@@ -10,7 +10,8 @@ Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing, DeliveryMethod m
     : ports_(ports), timing_(timing), method_(method) {}
 
 void Delivery::click(std::u16string caption) {
-    queue_.push_back({std::move(caption), aim()});
+    queue_.push_back({std::move(caption), aim(), ports_.pressTime()});
+    announce();
     // A held hotkey repeats: while its presses keep coming the user still holds the modifiers,
     // so the bound on waiting for their release starts over rather than pasting under them.
     if (phase_ == Phase::WaitModifiers)
@@ -55,6 +56,20 @@ bool Delivery::step() {
     case Phase::Idle:
         if (queue_.empty())
             return false;
+        enter(Phase::WaitTurn, timing_.earlierPressTimeoutMs);
+        return true;
+
+    case Phase::WaitTurn:
+        // Asked again on every poke: the other keypad may learn of its press only after us.
+        if (queue_.front().pressed != 0 && ports_.earlierPressElsewhere(queue_.front().pressed)) {
+            if (!waitingForTurn_)
+                ports_.trace("waiting for another keypad's earlier press");
+            waitingForTurn_ = true;
+            if (!waitUntil(false))
+                return false;
+            ports_.trace("another keypad's earlier press timed out");
+        }
+        waitingForTurn_ = false;
         // The target had its chance from the moment of its paste, not from this click on;
         // another keypad's target has the same bound from now.
         phase_ = Phase::WaitClipboard;
@@ -131,8 +146,24 @@ bool Delivery::canPaste() {
 
 void Delivery::drop(std::string_view why) {
     ports_.trace(why);
+    popFront();
+}
+
+void Delivery::popFront() {
     queue_.pop_front();
     phase_ = Phase::Idle;
+    announce();
+}
+
+void Delivery::announce() {
+    // Clicks take no turn: the first press behind them is what the other keypads wait for.
+    const auto pressed =
+        std::find_if(queue_.begin(), queue_.end(), [](const Pending& p) { return p.pressed != 0; });
+    const std::uint32_t earliest = pressed == queue_.end() ? 0 : pressed->pressed;
+    if (earliest == announced_)
+        return;
+    announced_ = earliest;
+    ports_.announceEarliestPress(earliest);
 }
 
 void Delivery::stage() {
@@ -175,8 +206,7 @@ void Delivery::deliver() {
         type();
     else
         paste();
-    queue_.pop_front();
-    phase_ = Phase::Idle;
+    popFront();
 }
 
 void Delivery::type() {

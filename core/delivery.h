@@ -34,6 +34,8 @@ struct DeliveryTiming {
     // desktop to take in the new clipboard), counted from the last click (a held hotkey's
     // auto-repeat keeps clicking).
     int modifierReleaseTimeoutMs = 1000;
+    // How long another keypad's earlier press is given to be delivered before ours.
+    int earlierPressTimeoutMs = 1500;
     // How long a switch back to the previous window may take to show.
     int activationTimeoutMs = 1000;
     // Gap between the four Alt+Tab events; some window managers drop them back to back.
@@ -59,10 +61,19 @@ class Delivery {
     std::size_t pending() const { return queue_.size(); }
 
   private:
-    enum class Phase { Idle, WaitClipboard, WaitModifiers, WaitReturn, AltTab, WaitSwitch };
+    enum class Phase {
+        Idle,
+        WaitTurn,
+        WaitClipboard,
+        WaitModifiers,
+        WaitReturn,
+        AltTab,
+        WaitSwitch
+    };
     struct Pending {
         std::u16string text;
-        WindowHandle aimedAt; // 0: unknown, goes wherever the user is
+        WindowHandle aimedAt;  // 0: unknown, goes wherever the user is
+        std::uint32_t pressed; // the press's time, 0 for a click
     };
 
     bool step(); // one transition; false when it has to wait
@@ -72,6 +83,8 @@ class Delivery {
     // Ctrl and V are on keys of the keyboard as it is now.
     bool canPaste();
     void drop(std::string_view why);
+    void popFront();
+    void announce();
     void stage();
     void copyCaption();
     void startReturn();
@@ -89,6 +102,8 @@ class Delivery {
     std::int64_t deadline_ = 0;
     bool copyOutstanding_ = false; // our last copy may not have been pasted yet
     std::int64_t lastPasteMs_ = 0;
+    std::uint32_t announced_ = 0; // the press the other keypads were told of
+    bool waitingForTurn_ = false;
     bool wasActive_ = false;
     WindowHandle returnTo_ = 0;
     std::vector<KeyEventRecord> altTab_;

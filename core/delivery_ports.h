@@ -45,6 +45,16 @@ class DeliveryPorts {
     // typing into the same window): replacing it now would paste ours twice and theirs never.
     virtual bool anotherPasteAwaited() const { return false; }
 
+    // Keypads take turns in the order their keys were pressed, not in the order they got to
+    // handle the presses: a busy desktop may hand a later press to one keypad before an earlier
+    // one reaches the other. The press being handled now, on the desktop's clock (0: no press,
+    // such as a click, which takes no turn); compared only by the platform, whose clock may wrap.
+    virtual std::uint32_t pressTime() const { return 0; }
+    // Tells the other keypads when our earliest press still to be delivered happened (0: none).
+    virtual void announceEarliestPress(std::uint32_t /*time*/) {}
+    // Another keypad still has to deliver a press that came before this one.
+    virtual bool earlierPressElsewhere(std::uint32_t /*time*/) const { return false; }
+
     // The desktop has taken in our last copy, so a paste sent now pastes it and not the text
     // before. A compositor that hands the X11 clipboard on to Wayland windows learns of a new
     // owner later than the X server does.

@@ -23,6 +23,7 @@ DeliveryTiming withTimingOverrides(DeliveryTiming timing, const EnvironmentLooku
     override(lookup("GLYPHDECK_MODIFIER_RELEASE_TIMEOUT_MS"), timing.modifierReleaseTimeoutMs);
     override(lookup("GLYPHDECK_ACTIVATION_TIMEOUT_MS"), timing.activationTimeoutMs);
     override(lookup("GLYPHDECK_ALT_TAB_PACE_MS"), timing.altTabPaceMs);
+    override(lookup("GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS"), timing.earlierPressTimeoutMs);
     return timing;
 }
 

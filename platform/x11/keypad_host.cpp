@@ -163,8 +163,16 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (x11Ports_)
                 x11Ports_->activeWindowChanged();
             session_->poke();
-        } else if (x11_->pasteMark().changed(change->window, change->property)) {
-            session_->poke(); // another keypad's text may have been pasted
+        } else if (x11_->pasteMark().changed(change->window, change->property) ||
+                   x11_->pressTurns().changed(change->window, change->property)) {
+            session_->poke(); // another keypad's text or earlier press may have been delivered
+        } else if (change->window == root.root() && change->property == root.timeAtom() &&
+                   x11Ports_) {
+            // Qt records the event's time after this filter: the copy is made again then.
+            QTimer::singleShot(0, this, [this] {
+                x11Ports_->timeArrived();
+                session_->poke();
+            });
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
         if (root.pastedFrom(request->selection) && root.fetchesText(request->target)) {
@@ -199,7 +207,11 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
         return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
+    if (x11Ports_)
+        x11Ports_->pressing(press.time);
     session_->hotkey(*id);
+    if (x11Ports_)
+        x11Ports_->pressing(0);
     return true;
 }
 

@@ -19,7 +19,8 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
     : connection_(connection), root_(root),
       resourceIdMask_(xcb_get_setup(connection)->resource_id_mask),
-      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")), clipboard_(intern("CLIPBOARD")) {
+      time_(intern("_GLYPHDECK_TIME")), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
+      clipboard_(intern("CLIPBOARD")) {
     for (std::string_view name : kTextTargets)
         textTargets_.push_back(intern(name));
 }
@@ -95,6 +96,20 @@ bool RootWindow::pastedFrom(XAtom selection) const {
 bool RootWindow::ofActiveProgram(XWindow window) const {
     return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
            sameClient(window, inputFocus(), resourceIdMask_);
+}
+
+bool RootWindow::clipboardOwnedBy(XWindow windowOfTheClient) const {
+    auto reply = owned(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+    return reply && sameClient(reply->owner, windowOfTheClient, resourceIdMask_);
+}
+
+void RootWindow::requestTime() {
+    if (time_ == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, root_, time_, XCB_ATOM_CARDINAL, 32, 0,
+                        nullptr);
+    xcb_flush(connection_);
 }
 
 void RootWindow::requestActivation(XWindow window, XWindow currentlyActive) {

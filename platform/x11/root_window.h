@@ -51,13 +51,20 @@ class RootWindow {
     void requestActivation(XWindow window, XWindow currentlyActive);
     // Ends the keyboard grab that a hotkey's key press started.
     void ungrabKeyboard(std::uint32_t time);
+    // The clipboard belongs to a window of the client that made this one.
+    bool clipboardOwnedBy(XWindow windowOfTheClient) const;
+    // Asks for the server's time now: an empty append to a root property, whose change event
+    // (timeAtom()) carries it to every client that watches the root.
+    void requestTime();
+    XAtom timeAtom() const { return time_; }
 
-  private:
     XAtom intern(std::string_view name) const;
 
+  private:
     xcb_connection_t* connection_;
     XWindow root_;
     std::uint32_t resourceIdMask_;
+    XAtom time_;
     XAtom netActiveWindow_;
     XAtom clipboard_;
     std::vector<XAtom> textTargets_;

@@ -38,7 +38,38 @@ void X11DeliveryPorts::copyStaging() {
     takenIn_ = outsideKeys_ == nullptr;
     pasteQueued_ = false;
     QtDeliveryPorts::copyStaging();
+    claimClipboard();
+}
+
+void X11DeliveryPorts::claimClipboard() {
+    // Qt takes the clipboard at the time of the last event it heard of. The server refuses it when
+    // another program took it at a later time, as another keypad that heard of a later event does:
+    // the paste would paste their text. The server's time now then goes to Qt, which hears of it
+    // as a change on the root, and the copy is made again (timeArrived()).
+    copyRefused_ = !session_.root().clipboardOwnedBy(window_.internalWinId());
+    if (copyRefused_) {
+        tracer()("copy refused for an earlier time");
+        session_.root().requestTime();
+        return;
+    }
     session_.pasteMark().set();
+}
+
+void X11DeliveryPorts::timeArrived() {
+    if (!copyRefused_)
+        return;
+    QtDeliveryPorts::copyStaging();
+    claimClipboard();
+    if (!copyRefused_)
+        tracer()("copied again");
+}
+
+void X11DeliveryPorts::announceEarliestPress(std::uint32_t time) {
+    session_.announceEarliestPress(window_.internalWinId(), time);
+}
+
+bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
+    return session_.pressTurns().earlierElsewhere(window_.internalWinId(), time);
 }
 
 bool X11DeliveryPorts::keypadActive() const {

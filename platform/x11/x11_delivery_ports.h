@@ -29,12 +29,20 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
-    bool clipboardTakenIn() const override { return takenIn_; }
+    bool clipboardTakenIn() const override { return takenIn_ && !copyRefused_; }
+    std::uint32_t pressTime() const override { return pressTime_; }
+    void announceEarliestPress(std::uint32_t time) override;
+    bool earlierPressElsewhere(std::uint32_t time) const override;
     void pasteQueued() override { pasteQueued_ = true; }
     bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override;
     void flush() override;
 
+    // The hotkey press being handled (its X server time), 0 once it has been.
+    void pressing(std::uint32_t time) { pressTime_ = time; }
+    // The server's time, asked for when our copy was refused, has reached Qt: the copy is made
+    // again.
+    void timeArrived();
     // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
     void activeWindowChanged();
     // The target fetched the clipboard's text.
@@ -46,6 +54,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
   private:
     bool modifiersHeld(bool orControl) const;
+    void claimClipboard();
     void takeTypedKeys();
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();
@@ -58,6 +67,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool fetched_ = true;
     bool takenIn_ = true;
     bool pasteQueued_ = false; // since the last copy
+    bool copyRefused_ = false; // the server kept the clipboard with a later owner
+    std::uint32_t pressTime_ = 0;
     mutable bool awaitingRelease_ = false;
     QTimer typingPace_;          // sends typed keys held back by the pace
     std::int64_t heldSince_ = 0; // since when held modifiers keep them back

@@ -24,12 +24,15 @@ X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
       keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
-      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
+      pressTurns_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
+      typingPace_(kTypingMappingGapMs) {
     readKeymap();
 }
 
 X11Session::~X11Session() {
     restoreTypingKeys();
+    grabServer();
+    pressTurns_.withdraw();
     ungrabServer();
     if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_))
         mapSpare(connection_, pasteSpare_, 0);
@@ -92,6 +95,14 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
         return false;
     ungrabServer();
     return true;
+}
+
+void X11Session::announceEarliestPress(XWindow own, std::uint32_t earliestPress) {
+    const bool grabbed = serverGrabbed_;
+    grabServer();
+    pressTurns_.announce(own, earliestPress);
+    if (!grabbed)
+        ungrabServer();
 }
 
 bool X11Session::sendKeys() {

@@ -10,6 +10,7 @@
 #include "key_activity.h"
 #include "keymap.h"
 #include "pending_paste_mark.h"
+#include "press_turns.h"
 #include "root_window.h"
 #include "typing_keys.h"
 #include "x11_connection.h"
@@ -31,6 +32,9 @@ class X11Session {
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
     PendingPasteMark& pasteMark() { return pasteMark_; }
+    PressTurns& pressTurns() { return pressTurns_; }
+    // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
+    void announceEarliestPress(XWindow own, std::uint32_t earliestPress);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
@@ -78,6 +82,7 @@ class X11Session {
     XTestInjector injector_;
     KeyActivity keyActivity_;
     PendingPasteMark pasteMark_;
+    PressTurns pressTurns_;
     TypingKeys typingKeys_;
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;

@@ -55,6 +55,13 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         return it == classes.end() ? WindowClass{} : it->second;
     }
     void copyStagingAsPrimary() override { log.push_back("copy as primary"); }
+    std::uint32_t pressTime() const override { return pressing; }
+    void announceEarliestPress(std::uint32_t time) override { announced.push_back(time); }
+    // Times here do not wrap.
+    bool earlierPressElsewhere(std::uint32_t time) const override {
+        return otherKeypad && !otherKeypad->announced.empty() &&
+               otherKeypad->announced.back() != 0 && otherKeypad->announced.back() < time;
+    }
     bool typeText(const std::u16string& text) override {
         if (!canType)
             return false;
@@ -108,6 +115,9 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool takenIn = true; // the desktop knows our last copy
     bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
+    std::uint32_t pressing = 0;           // the press being handled, 0 for a click
+    std::vector<std::uint32_t> announced; // our earliest press, as told to the other keypads
+    const FakeDesktop* otherKeypad = nullptr;
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
     bool canType = true;

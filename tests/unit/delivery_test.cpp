@@ -9,6 +9,7 @@
 namespace gd::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -309,6 +310,95 @@ TEST(Delivery, TargetThatNeverPastedHadItsChanceSinceThePaste) {
     d.click(u"ş");
     EXPECT_EQ(desk.clipboard, u"ş");
     EXPECT_TRUE(d.idle());
+}
+
+// Two keypads, each on a desktop of its own that hears what the other announces; `first` gets
+// the earlier press but is still busy with its previous text when `second` handles a later one.
+struct TwoKeypads {
+    FakeDesktop first, second;
+    Delivery firstDelivery{first}, secondDelivery{second};
+
+    TwoKeypads() {
+        first.otherKeypad = &second;
+        second.otherKeypad = &first;
+        first.pressing = 40;
+        firstDelivery.click(u"x"); // pasted, not fetched yet: the next copy waits
+    }
+    void press(FakeDesktop& desk, Delivery& delivery, std::uint32_t time, std::u16string text) {
+        desk.pressing = time;
+        delivery.click(std::move(text));
+        desk.pressing = 0;
+    }
+};
+
+TEST(Delivery, KeypadsDeliverInTheOrderOfThePressesNotOfTheirHandling) {
+    TwoKeypads k;
+    k.press(k.first, k.firstDelivery, 100, u"ç");
+    k.press(k.second, k.secondDelivery, 170, u"â");
+    EXPECT_THAT(k.second.log, IsEmpty()); // the clipboard still holds the first keypad's text
+    EXPECT_THAT(k.second.traces, Contains("waiting for another keypad's earlier press"));
+
+    k.first.targetFetches();
+    k.first.advance(k.firstDelivery, 5);
+    EXPECT_EQ(k.first.clipboard, u"ç");
+    EXPECT_THAT(k.first.announced, ElementsAre(40, 0, 100, 0));
+    k.second.advance(k.secondDelivery, 0); // woken by the announcement
+    EXPECT_EQ(k.second.log, concat({{"text \xC3\xA2", "select all", "copy"}, kCtrlV}));
+    EXPECT_THAT(k.second.announced, ElementsAre(170, 0));
+}
+
+// Only an earlier press of another keypad holds a delivery, and only for a while.
+TEST(Delivery, OnlyAnotherKeypadsEarlierPressIsWaitedFor) {
+    const struct {
+        const char* name;
+        std::uint32_t press; // 0: a click
+        std::vector<std::uint32_t> othersAnnounced;
+        bool waits;
+    } cases[] = {
+        {"later press", 170, {100}, true}, {"earlier press", 90, {100}, false},
+        {"same time", 100, {100}, false},  {"the other's press delivered", 170, {100, 0}, false},
+        {"a click", 0, {100}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop other, desk;
+        other.announced = c.othersAnnounced;
+        desk.otherKeypad = &other;
+        desk.pressing = c.press;
+        Delivery d(desk);
+        d.click(u"ç");
+        if (!c.waits) {
+            EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+            continue;
+        }
+        EXPECT_THAT(desk.log, IsEmpty());
+        EXPECT_THAT(desk.wakes, ElementsAre(desk.now + DeliveryTiming{}.earlierPressTimeoutMs));
+        desk.advance(d, DeliveryTiming{}.earlierPressTimeoutMs - 1);
+        EXPECT_THAT(desk.log, IsEmpty());
+        desk.advance(d, 1); // the other keypad never delivered it
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+        EXPECT_THAT(desk.traces, Contains("another keypad's earlier press timed out"));
+    }
+}
+
+// What the other keypads wait for is our earliest press still to be delivered; clicks behind
+// or before it take no turn.
+TEST(Delivery, TheEarliestPressStillToDeliverIsAnnounced) {
+    FakeDesktop desk;
+    Delivery d(desk);
+    desk.modifiersHeld = true; // the first paste waits, the rest queue behind it
+    d.click(u"a");             // a click: no turn
+    desk.pressing = 100;
+    d.click(u"b");
+    desk.pressing = 120;
+    d.click(u"c");
+    EXPECT_THAT(desk.announced, ElementsAre(100));
+    desk.modifiersHeld = false;
+    while (!d.idle()) {
+        desk.targetFetches();
+        desk.advance(d, 1);
+    }
+    EXPECT_THAT(desk.announced, ElementsAre(100, 120, 0));
 }
 
 TEST(Delivery, SameKeyTwiceRepeatsEverything) {

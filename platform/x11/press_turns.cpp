@@ -1,0 +1,72 @@
+#include "press_turns.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace gd::x11 {
+namespace {
+
+constexpr const char kTurnsName[] = "_GLYPHDECK_PRESS_TURNS";
+constexpr std::uint32_t kMostKeypads = 64;
+
+// X server times wrap after 49 days: the earlier of two is the one behind by less than half.
+bool before(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
+} // namespace
+
+PressTurns::PressTurns(xcb_connection_t* connection, const RootWindow& root)
+    : connection_(connection), root_(root), atom_(root.intern(kTurnsName)) {}
+
+std::vector<PressTurns::Entry> PressTurns::entries() const {
+    std::vector<Entry> list;
+    if (atom_ == XCB_ATOM_NONE)
+        return list;
+    auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, root_.root(), atom_,
+                                                XCB_ATOM_CARDINAL, 0, 2 * kMostKeypads),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return list;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i + 1 < count; i += 2)
+        list.emplace_back(values[i], values[i + 1]);
+    return list;
+}
+
+void PressTurns::announce(XWindow own, std::uint32_t earliestPress) {
+    if (atom_ == XCB_ATOM_NONE || own == 0)
+        return;
+    own_ = own;
+    auto list = entries();
+    std::erase_if(list, [&](const Entry& e) { return e.first == own || !root_.exists(e.first); });
+    if (earliestPress != 0)
+        list.emplace_back(own, earliestPress);
+    std::vector<std::uint32_t> values;
+    for (const auto& [window, press] : list) {
+        values.push_back(window);
+        values.push_back(press);
+    }
+    if (values.empty())
+        xcb_delete_property(connection_, root_.root(), atom_);
+    else
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_.root(), atom_,
+                            XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(values.size()),
+                            values.data());
+    xcb_flush(connection_);
+}
+
+bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {
+    const auto list = entries();
+    return std::any_of(list.begin(), list.end(), [&](const Entry& e) {
+        return e.first != own && before(e.second, press) && root_.exists(e.first);
+    });
+}
+
+} // namespace gd::x11
