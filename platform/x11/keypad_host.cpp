@@ -184,10 +184,15 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                     x11Ports_->clipboardFetchedByAnother();
                 pokeSoon(nullptr);
             } else {
-                if (x11Ports_)
-                    x11Ports_->clipboardServed();
-                // Qt answers the request after this filter: the next copy must wait until it has.
-                pokeSoon("clipboard fetched");
+                // Qt answers the request after this filter: the next copy, ours or another
+                // keypad's (which waits for our mark to go), must wait until it has. Otherwise
+                // a target slow to get its answer gets the next text instead.
+                QTimer::singleShot(0, this, [this] {
+                    trace_("clipboard fetched");
+                    if (x11Ports_)
+                        x11Ports_->clipboardServed();
+                    session_->poke();
+                });
             }
         }
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {

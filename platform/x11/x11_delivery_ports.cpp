@@ -1,6 +1,5 @@
 #include "x11_delivery_ports.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -126,12 +125,16 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
     session_.root().requestActivation(static_cast<XWindow>(window), static_cast<XWindow>(active_));
 }
 
+// Whose the clipboard is, is asked of the server: Qt ignores the news that another program took
+// it when that program's copy has the same time as ours, which happens whenever both last heard
+// of the same event.
 bool X11DeliveryPorts::clipboardFetched() const {
-    return fetched_ || !QGuiApplication::clipboard()->ownsClipboard();
+    return fetched_ || !session_.root().clipboardOwnedBy(window_.internalWinId());
 }
 
 bool X11DeliveryPorts::anotherPasteAwaited() const {
-    return !QGuiApplication::clipboard()->ownsClipboard() && session_.pasteMark().othersPending();
+    return !session_.root().clipboardOwnedBy(window_.internalWinId()) &&
+           session_.pasteMark().othersPending();
 }
 
 void X11DeliveryPorts::clipboardFetchedByAnother() {

@@ -1,10 +1,15 @@
 """Bursts of deliveries while a real clipboard manager watches the clipboard, under CPU load:
 the manager copies every new text the moment it appears, and that copy must not pass for the
 target's paste. Harfpad alone, then harfpad and glyphdeck interleaved, into zenity; what arrives
-is compared character for character; the figures go to stderr."""
+is compared character for character; the figures go to stderr.
+
+Two keypads take turns in the order of the presses: each announces its earliest press still to
+deliver on the root window (_GLYPHDECK_PRESS_TURNS: window, X server time), and a keypad with a
+later press waits for it. The turn tests announce a stand-in keypad's earlier press with xprop."""
 
 import os
 import shutil
+import signal
 import sys
 import time
 import unittest
@@ -116,9 +121,9 @@ class ClipboardManagerTests(ManagerDesktopTest):
 
 
 class TwoKeypadTests(ManagerDesktopTest):
-    """Still open: two keypads' chords pressed 70 ms apart may come out in the other order
-    (one waits for Super to go up while the other's Ctrl chord needs no wait), about one pair
-    in sixty. Run with `ctest -L known_issue`."""
+    """Chords 70 ms apart on two keypads: under load one keypad may handle its press while the
+    other has not yet got to an earlier one, or may take the clipboard with a later time than the
+    other's press. Before the keypads took turns, about one burst in three went wrong."""
 
     def test_two_keypads_interleaved_arrive_in_order(self):
         harfpad = self.start_harfpad()
@@ -135,6 +140,63 @@ class TwoKeypadTests(ManagerDesktopTest):
 
 
 
+TURNS = "_GLYPHDECK_PRESS_TURNS"
+
+
+class TurnDesktopTest(KeypadTest):
+    def announce_earlier_press(self, window):
+        """A stand-in keypad (its window: any window that exists) with a press earlier than
+        any to come: X server time 1."""
+        self.desk.run(["xprop", "-root", "-f", TURNS, "32c", "-set", TURNS, f"{window},1"])
+
+    def withdraw_earlier_press(self):
+        self.desk.run(["xprop", "-root", "-remove", TURNS])
+
+    def press_while_another_keypad_has_an_earlier_press(self, harfpad, target):
+        since = harfpad.mark()
+        self.announce_earlier_press(target.window)
+        self.desk.xdotool("key", "super+c")
+        harfpad.process.wait_for_line(r" hotkey pressed: Super \+ C$", since)
+        return since
+
+
+class KeypadTurnTests(TurnDesktopTest):
+    def test_a_later_press_waits_for_the_other_keypads_earlier_one(self):
+        harfpad = self.start_harfpad()
+        target = self.desk.start_target()
+        since = self.press_while_another_keypad_has_an_earlier_press(harfpad, target)
+        harfpad.process.wait_for_line(r" waiting for another keypad's earlier press$", since)
+        time.sleep(0.3)  # nothing may come while the other press waits
+        self.assertEqual(harfpad.process.count_lines(r" (copied|pasted)$", since), 0)
+        self.withdraw_earlier_press()
+        harfpad.wait_delivered(since)
+        self.assertEqual(target.finish().decode("utf-8"), "ç")
+        self.assertEqual(harfpad.process.count_lines(r" timed out$", since), 0)
+
+    def test_a_copy_refused_for_its_time_is_made_again_before_the_paste(self):
+        """The keypad copies on the event that ends its wait, before it has read that another
+        program took the clipboard since: its copy carries an older time than the other's and
+        the server refuses it. (Held stopped meanwhile, so that both events wait in its queue.)"""
+        harfpad = self.start_harfpad()
+        target = self.desk.start_target()
+        since = self.press_while_another_keypad_has_an_earlier_press(harfpad, target)
+        harfpad.process.wait_for_line(r" waiting for another keypad's earlier press$", since)
+        os.kill(harfpad.process.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, harfpad.process.pid, signal.SIGCONT)
+        self.withdraw_earlier_press()
+        xclip = self.desk.spawn("xclip", ["sh", "-c", "printf other | xclip -selection clipboard"
+                                                      " -quiet"])
+        wait_until(lambda: self.clipboard(check=False) == "other",
+                   what="xclip to own the clipboard")
+        os.kill(harfpad.process.pid, signal.SIGCONT)
+        harfpad.wait_delivered(since)
+        self.assertEqual(target.finish().decode("utf-8"), "ç")
+        self.assertEqual(harfpad.process.count_lines(r" copy refused for an earlier time$",
+                                                     since), 1)
+        self.assertEqual(harfpad.process.count_lines(r" copied again$", since), 1)
+        xclip.stop()
+
+
 class NegativeControlTests(ManagerDesktopTest):
     """With the keypad taking any fetch for the target's (here: not waiting for one at all),
     texts queued behind a held Super replace each other before they are pasted while diodon
@@ -144,6 +206,19 @@ class NegativeControlTests(ManagerDesktopTest):
         harfpad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
         self.start_manager("diodon", harfpad)
         self.assertNotEqual(self.queued_behind_super(harfpad), "çşğü")
+
+
+class TurnNegativeControlTests(TurnDesktopTest):
+    """Without waiting for another keypad's earlier press, the later one is pasted at once."""
+
+    def test_without_turns_a_later_press_goes_first(self):
+        harfpad = self.start_harfpad(extra_env={"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS": "0"})
+        target = self.desk.start_target()
+        since = self.press_while_another_keypad_has_an_earlier_press(harfpad, target)
+        harfpad.wait_delivered(since)
+        self.assertEqual(harfpad.process.count_lines(r" copied$", since), 1)
+        self.withdraw_earlier_press()
+        self.assertEqual(target.finish().decode("utf-8"), "ç")
 
 
 if __name__ == "__main__":
