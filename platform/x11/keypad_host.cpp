@@ -1,5 +1,6 @@
 #include "keypad_host.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,11 @@
 
 namespace gd::x11 {
 namespace {
+
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // GLYPHDECK_ACTIVE_WINDOW_GRABS=0 keeps the hotkeys on the root window alone: the tests' negative
 // control for desktops that grab the Super key by itself.
@@ -69,7 +75,7 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     window_.installEventFilter(this);
     if (!x11_)
         return;
-    x11_->root().watchProperties();
+    x11_->root().watchPropertiesAndGrabs();
     activeWindowGrabs_ = activeWindowGrabsWanted();
     followActiveWindow();
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -195,6 +201,13 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 });
             }
         }
+    } else if (const auto* grab = std::get_if<KeyboardGrabChanged>(&event)) {
+        if (grab->window == root.root()) {
+            if (grab->began)
+                foreignGrabs_.grabBegan(steadyMs());
+            else
+                foreignGrabs_.grabEnded();
+        }
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
         // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
         // this filter.
@@ -212,11 +225,12 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
         return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
+    const bool afterAnotherGrab = foreignGrabs_.ourPress(steadyMs());
     if (x11Ports_)
-        x11Ports_->pressing(press.time);
+        x11Ports_->pressRead(press.time, afterAnotherGrab);
     session_->hotkey(*id);
     if (x11Ports_)
-        x11Ports_->pressing(0);
+        x11Ports_->pressHandled();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "foreign_grabs.h"
 #include "keypad_session.h"
 #include "qt_delivery_ports.h"
 #include "trace.h"
@@ -92,6 +93,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
     X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
+    ForeignGrabs foreignGrabs_;
     std::unique_ptr<OutsideKeys> outsideKeys_;
     std::unique_ptr<DeliveryPorts> ports_;
     TrayIcon tray_;

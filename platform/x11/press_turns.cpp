@@ -9,6 +9,7 @@ namespace gd::x11 {
 namespace {
 
 constexpr const char kTurnsName[] = "_GLYPHDECK_PRESS_TURNS";
+constexpr std::uint32_t kFieldsPerEntry = 3;
 constexpr std::uint32_t kMostKeypads = 64;
 
 // X server times wrap after 49 days: the earlier of two is the one behind by less than half.
@@ -28,31 +29,23 @@ std::vector<PressTurns::Entry> PressTurns::entries() const {
     auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
         xcb_get_property_reply(connection_,
                                xcb_get_property(connection_, 0, root_.root(), atom_,
-                                                XCB_ATOM_CARDINAL, 0, 2 * kMostKeypads),
+                                                XCB_ATOM_CARDINAL, 0,
+                                                kFieldsPerEntry * kMostKeypads),
                                nullptr),
         &std::free);
     if (!reply || reply->format != 32)
         return list;
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i + 1 < count; i += 2)
-        list.emplace_back(values[i], values[i + 1]);
+    const auto count = static_cast<std::uint32_t>(xcb_get_property_value_length(reply.get())) / 4;
+    for (std::uint32_t i = 0; i + kFieldsPerEntry <= count; i += kFieldsPerEntry)
+        list.push_back({values[i], values[i + 1], values[i + 2]});
     return list;
 }
 
-void PressTurns::announce(XWindow own, std::uint32_t earliestPress) {
-    if (atom_ == XCB_ATOM_NONE || own == 0)
-        return;
-    own_ = own;
-    auto list = entries();
-    std::erase_if(list, [&](const Entry& e) { return e.first == own || !root_.exists(e.first); });
-    if (earliestPress != 0)
-        list.emplace_back(own, earliestPress);
+void PressTurns::write(const std::vector<Entry>& list) {
     std::vector<std::uint32_t> values;
-    for (const auto& [window, press] : list) {
-        values.push_back(window);
-        values.push_back(press);
-    }
+    for (const Entry& e : list)
+        values.insert(values.end(), {e.window, e.earliestPending, e.latestRead});
     if (values.empty())
         xcb_delete_property(connection_, root_.root(), atom_);
     else
@@ -62,11 +55,39 @@ void PressTurns::announce(XWindow own, std::uint32_t earliestPress) {
     xcb_flush(connection_);
 }
 
+void PressTurns::announce(XWindow own, std::uint32_t earliestPress, std::uint32_t latestRead) {
+    if (atom_ == XCB_ATOM_NONE || own == 0)
+        return;
+    own_ = own;
+    auto list = entries();
+    std::erase_if(list, [&](const Entry& e) { return e.window == own || !root_.exists(e.window); });
+    list.push_back({own, earliestPress, latestRead});
+    write(list);
+}
+
+void PressTurns::withdraw() {
+    if (atom_ == XCB_ATOM_NONE || own_ == 0)
+        return;
+    auto list = entries();
+    std::erase_if(list, [&](const Entry& e) { return e.window == own_; });
+    write(list);
+}
+
 bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {
     const auto list = entries();
     return std::any_of(list.begin(), list.end(), [&](const Entry& e) {
-        return e.first != own && before(e.second, press) && root_.exists(e.first);
+        return e.window != own && e.earliestPending != 0 && before(e.earliestPending, press) &&
+               root_.exists(e.window);
     });
+}
+
+bool PressTurns::unreadPressMayWait(XWindow own, std::uint32_t after) const {
+    const auto list = entries();
+    const auto others =
+        std::count_if(list.begin(), list.end(), [&](const Entry& e) { return e.window != own; });
+    return others > 0 && std::none_of(list.begin(), list.end(), [&](const Entry& e) {
+               return e.window != own && e.latestRead != 0 && before(after, e.latestRead);
+           });
 }
 
 } // namespace gd::x11

@@ -37,12 +37,12 @@ bool RootWindow::fetchesText(XAtom target) const {
            std::find(textTargets_.begin(), textTargets_.end(), target) != textTargets_.end();
 }
 
-void RootWindow::watchProperties() {
+void RootWindow::watchPropertiesAndGrabs() {
     auto reply = owned(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, root_), nullptr));
     // The connection is Qt's: keep what it already listens to.
-    const std::uint32_t mask =
-        (reply ? reply->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const std::uint32_t mask = (reply ? reply->your_event_mask : 0) |
+                               XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
 }

@@ -33,8 +33,9 @@ class RootWindow {
     // or the transient mark: a target pasting it.
     bool fetchesText(XAtom target) const;
 
-    // Adds property changes to what this connection hears from the root window.
-    void watchProperties();
+    // Adds property changes and keyboard grabs (focus changes) to what this connection hears
+    // from the root window.
+    void watchPropertiesAndGrabs();
     // None when the window manager does not tell; 0 when no window is active.
     std::optional<XWindow> activeWindow() const;
     // The window that has the keyboard focus now: where a key event would go.

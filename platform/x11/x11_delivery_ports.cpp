@@ -13,9 +13,11 @@ namespace gd::x11 {
 X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
                                    const Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys)
-    : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window), session_(session),
+    : QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
       outsideKeys_(outsideKeys) {
     activeWindowChanged();
+    unheardBound_.setSingleShot(true);
+    QObject::connect(&unheardBound_, &QTimer::timeout, std::move(poke));
     typingPace_.setSingleShot(true);
     QObject::connect(&typingPace_, &QTimer::timeout, [this] { flush(); });
     typingKeysRestore_.setSingleShot(true);
@@ -63,12 +65,45 @@ void X11DeliveryPorts::timeArrived() {
         tracer()("copied again");
 }
 
+void X11DeliveryPorts::pressRead(std::uint32_t time, bool afterAnotherGrab) {
+    pressTime_ = time;
+    if (afterAnotherGrab) {
+        unheard_ = UnheardPress{latestRead_, time, nowMs() + kUnheardPressWaitMs};
+        unheardBound_.start(kUnheardPressWaitMs);
+        tracer()("another program grabbed the keyboard before this press");
+    }
+    latestRead_ = time;
+    // Pending from now: the delivery announces it only once it has been handled, and the other
+    // keypad must not take a read press for a delivered one.
+    if (earliestPending_ == 0)
+        earliestPending_ = time;
+    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+}
+
+void X11DeliveryPorts::pressHandled() {
+    pressTime_ = 0;
+    if (earliestPending_ != deliveryEarliest_) // the press queued no delivery
+        announceEarliestPress(deliveryEarliest_);
+}
+
 void X11DeliveryPorts::announceEarliestPress(std::uint32_t time) {
-    session_.announceEarliestPress(window_.internalWinId(), time);
+    deliveryEarliest_ = earliestPending_ = time;
+    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
 }
 
 bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
-    return session_.pressTurns().earlierElsewhere(window_.internalWinId(), time);
+    const XWindow own = window_.internalWinId();
+    if (session_.pressTurns().earlierElsewhere(own, time))
+        return true;
+    if (!unheard_ || unheard_->press != time || nowMs() >= unheard_->untilMs)
+        return false;
+    // Once the other keypad has read its press, its announcement says whether it came first.
+    // Where no other keypad runs, the grab was another program's (a window manager's).
+    if (!session_.pressTurns().unreadPressMayWait(own, unheard_->previous)) {
+        unheard_.reset();
+        return false;
+    }
+    return true;
 }
 
 bool X11DeliveryPorts::keypadActive() const {

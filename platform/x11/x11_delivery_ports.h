@@ -3,6 +3,7 @@
 // user came from, XTest keystrokes collected and sent on flush(), and the modifier wait woken
 // by XInput2 key activity.
 #include <functional>
+#include <optional>
 
 #include "outside_keys.h"
 #include "qt_delivery_ports.h"
@@ -38,8 +39,11 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     KeyInjector& injector() override;
     void flush() override;
 
-    // The hotkey press being handled (its X server time), 0 once it has been.
-    void pressing(std::uint32_t time) { pressTime_ = time; }
+    // A hotkey press read (its X server time), before it is handled; afterAnotherGrab: another
+    // program's keyboard grab began since our previous press (see ForeignGrabs).
+    void pressRead(std::uint32_t time, bool afterAnotherGrab);
+    // The press has been handled.
+    void pressHandled();
     // The server's time, asked for when our copy was refused, has reached Qt: the copy is made
     // again.
     void timeArrived();
@@ -69,6 +73,20 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     bool pasteQueued_ = false; // since the last copy
     bool copyRefused_ = false; // the server kept the clipboard with a later owner
     std::uint32_t pressTime_ = 0;
+    std::uint32_t earliestPending_ = 0;  // as announced
+    std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
+    std::uint32_t latestRead_ = 0;
+    // A press of ours that came after another program's grab: until a keypad has read a press
+    // between our previous one and it, or for a short while at most, it waits as if another
+    // keypad had announced an earlier press.
+    struct UnheardPress {
+        std::uint32_t previous;
+        std::uint32_t press;
+        std::int64_t untilMs;
+    };
+    mutable std::optional<UnheardPress> unheard_; // cleared once the other press is heard of
+    QTimer unheardBound_;
+    static constexpr int kUnheardPressWaitMs = 500;
     mutable bool awaitingRelease_ = false;
     QTimer typingPace_;          // sends typed keys held back by the pace
     std::int64_t heldSince_ = 0; // since when held modifiers keep them back

@@ -24,6 +24,15 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
         const auto* e = static_cast<const xcb_selection_clear_event_t*>(raw);
         return SelectionCleared{e->selection};
     }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        const auto* e = static_cast<const xcb_focus_in_event_t*>(raw);
+        if (e->mode == XCB_NOTIFY_MODE_GRAB)
+            return KeyboardGrabChanged{e->event, true};
+        if (e->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return KeyboardGrabChanged{e->event, false};
+        return std::monostate{};
+    }
     default:
         return std::monostate{};
     }

@@ -33,8 +33,15 @@ struct SelectionCleared {
     XAtom selection;
 };
 
+// A keyboard grab began or ended, told as focus moving to the grab window and back (reported on
+// the root for a grab on the root, as hotkeys are grabbed). No key is named.
+struct KeyboardGrabChanged {
+    XWindow window;
+    bool began;
+};
+
 using XEventOfInterest = std::variant<std::monostate, GrabbedKeyPress, PropertyChanged,
-                                      SelectionRequested, SelectionCleared>;
+                                      SelectionRequested, SelectionCleared, KeyboardGrabChanged>;
 
 XEventOfInterest decodeXcbEvent(const void* event);
 

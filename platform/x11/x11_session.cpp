@@ -97,10 +97,11 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
     return true;
 }
 
-void X11Session::announceEarliestPress(XWindow own, std::uint32_t earliestPress) {
+void X11Session::announcePresses(XWindow own, std::uint32_t earliestPending,
+                                 std::uint32_t latestRead) {
     const bool grabbed = serverGrabbed_;
     grabServer();
-    pressTurns_.announce(own, earliestPress);
+    pressTurns_.announce(own, earliestPending, latestRead);
     if (!grabbed)
         ungrabServer();
 }

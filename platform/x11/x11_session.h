@@ -34,7 +34,7 @@ class X11Session {
     PendingPasteMark& pasteMark() { return pasteMark_; }
     PressTurns& pressTurns() { return pressTurns_; }
     // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
-    void announceEarliestPress(XWindow own, std::uint32_t earliestPress);
+    void announcePresses(XWindow own, std::uint32_t earliestPending, std::uint32_t latestRead);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).

@@ -4,8 +4,9 @@ target's paste. Harfpad alone, then harfpad and glyphdeck interleaved, into zeni
 is compared character for character; the figures go to stderr.
 
 Two keypads take turns in the order of the presses: each announces its earliest press still to
-deliver on the root window (_GLYPHDECK_PRESS_TURNS: window, X server time), and a keypad with a
-later press waits for it. The turn tests announce a stand-in keypad's earlier press with xprop."""
+deliver on the root window (_GLYPHDECK_PRESS_TURNS: window, X server time of that press, of the
+latest press read), and a keypad with a later press waits for it. The turn tests announce a
+stand-in keypad's earlier press with xprop."""
 
 import os
 import shutil
@@ -76,8 +77,11 @@ class ManagerDesktopTest(KeypadTest):
         def fetches():
             return sum(k.process.count_lines(r" clipboard fetched$", since[id(k)])
                        for k in keypads)
-        wait_until(lambda: fetches() >= len(presses), timeout=30,
-                   what=f"{len(presses)} fetches by the target")
+        try:  # what arrived decides: a fetch taken for the manager's leaves the count short
+            wait_until(lambda: fetches() >= len(presses), timeout=30,
+                       what=f"{len(presses)} fetches by the target")
+        except DesktopError:
+            figure(f"{what}: only {fetches()} of {len(presses)} fetches seen as the target's")
         arrived = target.finish().decode("utf-8")
         copied = sum(k.process.count_lines(r" clipboard fetched by another program$",
                                            since[id(k)]) for k in keypads)
@@ -121,9 +125,9 @@ class ClipboardManagerTests(ManagerDesktopTest):
 
 
 class TwoKeypadTests(ManagerDesktopTest):
-    """Chords 70 ms apart on two keypads: under load one keypad may handle its press while the
-    other has not yet got to an earlier one, or may take the clipboard with a later time than the
-    other's press. Before the keypads took turns, about one burst in three went wrong."""
+    """Chords 70 ms apart on two keypads: under load one keypad may handle its press before the
+    other has even read an earlier one, or take the clipboard with a later time than the other's
+    copy. Before the keypads took turns, about one burst in four went wrong."""
 
     def test_two_keypads_interleaved_arrive_in_order(self):
         harfpad = self.start_harfpad()
@@ -146,8 +150,8 @@ TURNS = "_GLYPHDECK_PRESS_TURNS"
 class TurnDesktopTest(KeypadTest):
     def announce_earlier_press(self, window):
         """A stand-in keypad (its window: any window that exists) with a press earlier than
-        any to come: X server time 1."""
-        self.desk.run(["xprop", "-root", "-f", TURNS, "32c", "-set", TURNS, f"{window},1"])
+        any to come still to deliver: X server time 1, read at that time too."""
+        self.desk.run(["xprop", "-root", "-f", TURNS, "32c", "-set", TURNS, f"{window},1,1"])
 
     def withdraw_earlier_press(self):
         self.desk.run(["xprop", "-root", "-remove", TURNS])
