@@ -83,9 +83,10 @@ bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {
 
 bool PressTurns::unreadPressMayWait(XWindow own, std::uint32_t after) const {
     const auto list = entries();
-    const auto others =
-        std::count_if(list.begin(), list.end(), [&](const Entry& e) { return e.window != own; });
-    return others > 0 && std::none_of(list.begin(), list.end(), [&](const Entry& e) {
+    const bool othersRun = std::any_of(list.begin(), list.end(), [&](const Entry& e) {
+        return e.window != own && root_.exists(e.window);
+    });
+    return othersRun && std::none_of(list.begin(), list.end(), [&](const Entry& e) {
                return e.window != own && e.latestRead != 0 && before(after, e.latestRead);
            });
 }
