@@ -76,6 +76,8 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     if (!x11_)
         return;
     x11_->root().watchPropertiesAndGrabs();
+    if (x11Ports_)
+        x11Ports_->joinTurns();
     activeWindowGrabs_ = activeWindowGrabsWanted();
     followActiveWindow();
     QCoreApplication::instance()->installNativeEventFilter(this);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "delivery_settings.h"
 #include "x11_session.h"
 
 namespace gd::x11 {
@@ -14,7 +15,7 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
                                    const Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys)
     : QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
-      outsideKeys_(outsideKeys) {
+      outsideKeys_(outsideKeys), unheardWaitMs_(x11DeliveryTiming().earlierPressTimeoutMs / 3) {
     activeWindowChanged();
     unheardBound_.setSingleShot(true);
     QObject::connect(&unheardBound_, &QTimer::timeout, std::move(poke));
@@ -65,11 +66,15 @@ void X11DeliveryPorts::timeArrived() {
         tracer()("copied again");
 }
 
+void X11DeliveryPorts::joinTurns() {
+    session_.announcePresses(window_.winId(), 0, 0);
+}
+
 void X11DeliveryPorts::pressRead(std::uint32_t time, bool afterAnotherGrab) {
     pressTime_ = time;
     if (afterAnotherGrab) {
-        unheard_ = UnheardPress{latestRead_, time, nowMs() + kUnheardPressWaitMs};
-        unheardBound_.start(kUnheardPressWaitMs);
+        unheard_ = UnheardPress{latestRead_, time, nowMs() + unheardWaitMs_};
+        unheardBound_.start(unheardWaitMs_);
         tracer()("another program grabbed the keyboard before this press");
     }
     latestRead_ = time;

@@ -39,6 +39,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     KeyInjector& injector() override;
     void flush() override;
 
+    // Tells the other keypads that this one runs, before its first press (see PressTurns).
+    void joinTurns();
     // A hotkey press read (its X server time), before it is handled; afterAnotherGrab: another
     // program's keyboard grab began since our previous press (see ForeignGrabs).
     void pressRead(std::uint32_t time, bool afterAnotherGrab);
@@ -86,7 +88,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     };
     mutable std::optional<UnheardPress> unheard_; // cleared once the other press is heard of
     QTimer unheardBound_;
-    static constexpr int kUnheardPressWaitMs = 500;
+    int unheardWaitMs_; // a third of the wait for an announced press: 500 ms
     mutable bool awaitingRelease_ = false;
     QTimer typingPace_;          // sends typed keys held back by the pace
     std::int64_t heldSince_ = 0; // since when held modifiers keep them back

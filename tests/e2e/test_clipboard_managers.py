@@ -164,7 +164,35 @@ class TurnDesktopTest(KeypadTest):
         return since
 
 
+    def press_while_glyphdeck_is_yet_to_read_its_earlier_press(self, harfpad_env):
+        """glyphdeck's Ctrl+1, then harfpad's Super+C, glyphdeck held stopped meanwhile, as a
+        busy machine may leave it: it reads its press only after harfpad has read its own."""
+        harfpad = self.start_harfpad(extra_env=harfpad_env)
+        glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
+        target = self.desk.start_target()
+        since = {id(k): k.mark() for k in (harfpad, glyphdeck)}
+        os.kill(glyphdeck.process.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, glyphdeck.process.pid, signal.SIGCONT)
+        self.desk.xdotool("key", "ctrl+1")
+        self.desk.xdotool("key", "super+c")
+        return harfpad, glyphdeck, target, since
+
+
 class KeypadTurnTests(TurnDesktopTest):
+    def test_a_press_after_another_keypads_unread_one_waits_for_it(self):
+        harfpad, glyphdeck, target, since = \
+            self.press_while_glyphdeck_is_yet_to_read_its_earlier_press(
+                {"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS": "6000"})  # two seconds for the unread one
+        harfpad.process.wait_for_line(r" another program grabbed the keyboard before this press$",
+                                      since[id(harfpad)])
+        harfpad.process.wait_for_line(r" waiting for another keypad's earlier press$",
+                                      since[id(harfpad)])
+        os.kill(glyphdeck.process.pid, signal.SIGCONT)
+        glyphdeck.wait_delivered(since[id(glyphdeck)])
+        harfpad.wait_delivered(since[id(harfpad)])
+        self.assertEqual(target.finish().decode("utf-8"), "âç")
+        self.assertEqual(harfpad.process.count_lines(r" timed out$", since[id(harfpad)]), 0)
+
     def test_a_later_press_waits_for_the_other_keypads_earlier_one(self):
         harfpad = self.start_harfpad()
         target = self.desk.start_target()
@@ -214,6 +242,15 @@ class NegativeControlTests(ManagerDesktopTest):
 
 class TurnNegativeControlTests(TurnDesktopTest):
     """Without waiting for another keypad's earlier press, the later one is pasted at once."""
+
+    def test_without_turns_a_press_goes_before_another_keypads_unread_one(self):
+        harfpad, glyphdeck, target, since = \
+            self.press_while_glyphdeck_is_yet_to_read_its_earlier_press(
+                {"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS": "0"})
+        harfpad.wait_delivered(since[id(harfpad)])
+        os.kill(glyphdeck.process.pid, signal.SIGCONT)
+        glyphdeck.wait_delivered(since[id(glyphdeck)])
+        self.assertEqual(target.finish().decode("utf-8"), "çâ")
 
     def test_without_turns_a_later_press_goes_first(self):
         harfpad = self.start_harfpad(extra_env={"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS": "0"})
