@@ -9,7 +9,9 @@ to free the Super key, the trace marks the hotkey, a box tells the user once).
     xfwm4         xfsettingsd running a command on Super_L (core grab that keeps the key):
                   reported; with Shift pressed first the Super grab does not apply: delivered
     i3            bindsym --release Super_L (core grab that keeps the key): as xfwm4
-    fluxbox, openbox   no grab of Super alone: delivered
+    cinnamon      its menu on Super_L (XInput 2 grab), its own shortcuts on Super+C and
+                  Super+Shift+C: reported; with Shift pressed first: delivered
+    marco, kwin_x11, fluxbox, openbox   no grab of Super alone: delivered
 """
 
 import os
@@ -21,13 +23,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
-from window_managers import WINDOW_MANAGERS, wm_name  # noqa: E402
+from window_managers import WINDOW_MANAGERS, keyboard_grabbed, wm_name  # noqa: E402
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
 HARFPAD_TITLE = "GLYPHDECK"  # the box's caption: the application title
 COMBINATIONS = [f"Super + {shift}{letter}" for letter in "CGIOUS" for shift in ("", "Shift + ")]
 WIN_KEY_ALONE = "may not work: another program grabs the Super key alone"
+XINPUT2 = "may not work: another program grabs it through XInput 2"
 HOLD = 0.3
 
 # What a person presses, in order (released in reverse), and what it types.
@@ -37,18 +40,32 @@ PRESSES = {
     "Shift first": (("shift", "super", "c"), "Ç"),
 }
 D, R = "delivered", "reported"
+WIN_KEY_ALONE_EVERYWHERE = {c: WIN_KEY_ALONE for c in COMBINATIONS}
+# Cinnamon's own shortcuts: the calendar on Super+C, notifications on Super+Shift+C, desklets on
+# Super+S, rotation lock on Super+O; the probe also finds Super+Shift+S and Super+Shift+O held.
+CINNAMON_HELD = {f"Super + {shift}{letter}": XINPUT2 for letter in "COS"
+                 for shift in ("", "Shift + ")}
 # Per window manager: the outcome of each press (the same with the pointer over the target and
-# over the bare desktop), and the hint --check-hotkeys ends with (None: it reports all "ok").
+# over the bare desktop), the combinations --check-hotkeys marks (with why; all others "ok") and
+# the hint it ends with (None where it marks nothing).
 EXPECTED = {
-    "mutter": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
-    "xfwm4": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+    "mutter": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "xfwm4": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, WIN_KEY_ALONE_EVERYWHERE,
               "To free the Super key under Xfwm4: remove the shortcut on Super_L (or Super_R) "
               "under Application Shortcuts in xfce4-keyboard-settings."),
-    "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+    "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, WIN_KEY_ALONE_EVERYWHERE,
            "To free the Super key under i3: remove the bindsym on Super_L (or Super_R) from the "
            "i3 config and reload it."),
-    "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
-    "openbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
+    # With Shift pressed first its menu's grab of Super_L alone does not start, and our grab
+    # of Super+Shift+C on the root is found before its XInput 2 grab of the same.
+    "cinnamon": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, CINNAMON_HELD,
+                 "To free these combinations under Mutter (Muffin): change Cinnamon's shortcuts "
+                 "on them in Keyboard > Shortcuts, or in the settings of the applet that uses "
+                 "them (the calendar's is Super+C, notifications' Super+Shift+C)."),
+    "marco": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "kwin_x11": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "openbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
 }
 POINTERS = ("over the target", "over the bare desktop")
 
@@ -103,24 +120,28 @@ class SuperKeyDesktop(unittest.TestCase):
                 keypad.process.wait_for_line(r" pasted$", since, timeout=3.0)
             except DesktopError:
                 pass
+            # A popup of the desktop's that the key opened (Cinnamon's calendar) holds the
+            # keyboard; the user closes it before going on.
+            if keyboard_grabbed(self.desk):
+                self.desk.xdotool("key", "Escape")
+                wait_until(lambda: not keyboard_grabbed(self.desk),
+                           what="the desktop's popup to let go of the keyboard")
         return target.finish().decode("utf-8")
 
     def run_rows(self):
-        outcomes, hint = EXPECTED[self.WM]
+        outcomes, marked, hint = EXPECTED[self.WM]
         status, lines = self.check_hotkeys()
         reported = hint is not None
-        if reported:
-            self.assertEqual(lines, [f"{c}: {WIN_KEY_ALONE}" for c in COMBINATIONS] + [hint])
-            self.assertEqual(status, 1)
-        else:
-            self.assertEqual(lines, [f"{c}: ok" for c in COMBINATIONS])
-            self.assertEqual(status, 0)
+        self.assertEqual(lines, [f"{c}: {marked.get(c, 'ok')}" for c in COMBINATIONS]
+                         + ([hint] if reported else []))
+        self.assertEqual(status, 1 if reported else 0)
 
         keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
         if reported:
             keypad.process.wait_for_line(re.escape(hint))
-            self.assertEqual(keypad.process.count_lines(
-                rf" hotkey Super \+ (Shift \+ )?C: held, {WIN_KEY_ALONE}$"), 2)
+            for combination in ("Super + C", "Super + Shift + C"):
+                self.assertEqual(keypad.process.count_lines(
+                    rf" hotkey {re.escape(combination)}: held, {marked[combination]}$"), 1)
             self.desk.find_window(pid=keypad.process.pid, name=f"^{HARFPAD_TITLE}$")
 
         results = []
@@ -175,6 +196,27 @@ class Xfwm4Tests(SuperKeyDesktop):
 
 class I3Tests(SuperKeyDesktop):
     WM = "i3"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class MarcoTests(SuperKeyDesktop):
+    WM = "marco"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class KwinX11Tests(SuperKeyDesktop):
+    WM = "kwin_x11"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class CinnamonTests(SuperKeyDesktop):
+    WM = "cinnamon"
 
     def test_rows(self):
         self.run_rows()
