@@ -39,6 +39,11 @@ PRESSES = {
     "Super+Shift+C": (("super", "shift", "c"), "Ç"),
     "Shift first": (("shift", "super", "c"), "Ç"),
 }
+# Every combination of the table, as a person presses it, and what it types.
+TYPED = {"C": "çÇ", "G": "ğĞ", "I": "ıİ", "O": "öÖ", "U": "üÜ", "S": "şŞ"}
+TABLE_PRESSES = {f"Super + {shift}{letter}": (("super", *shift_key, letter.lower()), text)
+                 for letter, pair in TYPED.items()
+                 for (shift, shift_key), text in zip((("", ()), ("Shift + ", ("shift",))), pair)}
 D, R = "delivered", "reported"
 WIN_KEY_ALONE_EVERYWHERE = {c: WIN_KEY_ALONE for c in COMBINATIONS}
 # Cinnamon's own shortcuts: the calendar on Super+C, notifications on Super+Shift+C, desklets on
@@ -221,6 +226,21 @@ class CinnamonTests(SuperKeyDesktop):
     def test_rows(self):
         self.run_rows()
 
+    def test_every_combination_said_ok_arrives(self):
+        """Cinnamon's grab of Super_L replays the keys it has no shortcut for, as mutter does:
+        what --check-hotkeys calls "ok" must arrive, with the pointer anywhere."""
+        _, marked, _ = EXPECTED[self.WM]
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$")
+        free = [c for c in COMBINATIONS if c not in marked]
+        self.assertEqual(len(free), 6)
+        arrived = {}
+        for i, combination in enumerate(free):
+            keys, _ = TABLE_PRESSES[combination]
+            pointer, toolkit = POINTERS[i % 2], ("gtk", "tk")[i % 2]
+            arrived[combination] = self.press_row(keypad, keys, pointer, toolkit, True)
+            self.assert_wm_alive()
+        self.assertEqual(arrived, {c: TABLE_PRESSES[c][1] for c in free})
+
 
 class FluxboxTests(SuperKeyDesktop):
     WM = "fluxbox"
@@ -249,6 +269,22 @@ class NegativeControlTests(SuperKeyDesktop):
         arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
         self.assert_wm_alive()
         self.assertEqual(arrived, "c")
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+
+
+class CinnamonNegativeControlTests(SuperKeyDesktop):
+    """With the hotkeys on the root window alone, Cinnamon's grab of Super_L replays Super+G
+    past our grab: the target gets a plain "g". CinnamonTests has it arrive as "ğ"."""
+
+    WM = "cinnamon"
+    EXTRA_ENV = {"GLYPHDECK_ACTIVE_WINDOW_GRABS": "0"}
+
+    def test_without_the_active_window_grabs_super_g_types_a_plain_g(self):
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        keys, _ = TABLE_PRESSES["Super + G"]
+        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
+        self.assert_wm_alive()
+        self.assertEqual(arrived, "g")
         self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
 
 
