@@ -27,13 +27,15 @@ struct Hint {
 
 // Checked in order: Cinnamon's window manager calls itself "Mutter (Muffin)". Cinnamon's menu
 // takes Super_L through the menu applet, not through muffin's overlay key, which it leaves
-// empty; its calendar and notifications applets bind Super+C and Super+Shift+C by default.
+// empty; its calendar, notifications and sound applets bind Super+C, Super+Shift+C and
+// Super+Shift+S by default.
 constexpr std::array<Hint, 4> kHints{{
     {{"muffin", "cinnamon", {}},
      "give the menu applet another keyboard shortcut in its settings, and remove Cinnamon's "
      "shortcuts on the Super key alone in Keyboard > Shortcuts",
      "change Cinnamon's shortcuts on them in Keyboard > Shortcuts, or in the settings of the "
-     "applet that uses them (the calendar's is Super+C, notifications' Super+Shift+C)"},
+     "applet that uses them (the calendar's is Super+C, notifications' Super+Shift+C, "
+     "sound's Super+Shift+S)"},
     {{"mutter", "gnome", {}},
      "free GNOME's overlay key with: gsettings set org.gnome.mutter overlay-key ''",
      {}},

@@ -47,7 +47,8 @@ TABLE_PRESSES = {f"Super + {shift}{letter}": (("super", *shift_key, letter.lower
 D, R = "delivered", "reported"
 WIN_KEY_ALONE_EVERYWHERE = {c: WIN_KEY_ALONE for c in COMBINATIONS}
 # Cinnamon's own shortcuts: the calendar on Super+C, notifications on Super+Shift+C, desklets on
-# Super+S, rotation lock on Super+O; the probe also finds Super+Shift+S and Super+Shift+O held.
+# Super+S, rotation lock on Super+O, the sound menu on Super+Shift+S; the probe also finds
+# Super+Shift+O held, which it replays all the same ("may").
 CINNAMON_HELD = {f"Super + {shift}{letter}": XINPUT2 for letter in "COS"
                  for shift in ("", "Shift + ")}
 # Per window manager: the outcome of each press (the same with the pointer over the target and
@@ -66,7 +67,8 @@ EXPECTED = {
     "cinnamon": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, CINNAMON_HELD,
                  "To free these combinations under Mutter (Muffin): change Cinnamon's shortcuts "
                  "on them in Keyboard > Shortcuts, or in the settings of the applet that uses "
-                 "them (the calendar's is Super+C, notifications' Super+Shift+C)."),
+                 "them (the calendar's is Super+C, notifications' Super+Shift+C, sound's "
+                 "Super+Shift+S)."),
     "marco": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
     "kwin_x11": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
     "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),

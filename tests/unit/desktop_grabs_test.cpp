@@ -80,7 +80,7 @@ TEST(DesktopGrabs, TheHintForADesktopsOwnShortcutsIsGivenWhereItIsKnown) {
         {"Mutter (Muffin)", "To free these combinations under Mutter (Muffin): change Cinnamon's "
                             "shortcuts on them in Keyboard > Shortcuts, or in the settings of "
                             "the applet that uses them (the calendar's is Super+C, "
-                            "notifications' Super+Shift+C)."},
+                            "notifications' Super+Shift+C, sound's Super+Shift+S)."},
         {"cinnamon", "To free these combinations under cinnamon: change Cinnamon's shortcuts"},
         {"Mutter", ""},
         {"Xfwm4", ""},
