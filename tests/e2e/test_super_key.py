@@ -62,8 +62,8 @@ EXPECTED = {
     "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, WIN_KEY_ALONE_EVERYWHERE,
            "To free the Super key under i3: remove the bindsym on Super_L (or Super_R) from the "
            "i3 config and reload it."),
-    # With Shift pressed first its menu's grab of Super_L alone does not start, and our grab
-    # of Super+Shift+C on the root is found before its XInput 2 grab of the same.
+    # With Shift pressed first its menu's grab of Super_L alone does not start, and the press
+    # reaches our grab of Super+Shift+C rather than its notifications' shortcut (measured).
     "cinnamon": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, CINNAMON_HELD,
                  "To free these combinations under Mutter (Muffin): change Cinnamon's shortcuts "
                  "on them in Keyboard > Shortcuts, or in the settings of the applet that uses "
