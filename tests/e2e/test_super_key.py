@@ -99,6 +99,13 @@ class SuperKeyDesktop(unittest.TestCase):
                                 timeout=STEP_TIMEOUT)
         return result.returncode, result.stdout.decode("utf-8").splitlines()
 
+    def press(self, keys):
+        """Presses the keys in order and lets go in reverse. Key repeat is switched off first:
+        mutter and Cinnamon set the desktop's own delay (500 ms), which a key-up on a loaded
+        machine may miss, and every repeat of a held hotkey types once more."""
+        self.desk.stop_auto_repeat()
+        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+
     def point_at(self, where, target):
         """Moves the pointer over the target, or to a spot that no managed window covers."""
         if where == "over the target":
@@ -117,7 +124,7 @@ class SuperKeyDesktop(unittest.TestCase):
         target = self.desk.start_target(title=f"Target {toolkit}", toolkit=toolkit)
         self.point_at(pointer, target)
         since = keypad.mark()
-        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        self.press(keys)
         if expect_delivery:
             keypad.wait_delivered(since)
         else:
@@ -187,7 +194,7 @@ class MutterTests(SuperKeyDesktop):
         self.desk.activate(keypad.window)
         since = keypad.mark()
         keys, text = PRESSES["Super+C"]
-        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        self.press(keys)
         keypad.wait_delivered(since)
         self.assert_wm_alive()
         self.assertEqual(target.finish().decode("utf-8"), text)
