@@ -12,6 +12,7 @@ and Super+Shift+C (notifications) for itself.
 """
 
 import ctypes
+import itertools
 import os
 import re
 import subprocess
@@ -20,7 +21,8 @@ from desktop import STEP_TIMEOUT, DesktopError, wait_until
 from session_bus import start_session_bus
 
 XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
-LOCKS = 0x02 | 0x10  # LockMask | Mod2Mask, where Xvfb's keymap puts Num Lock
+CAPS_LOCK = 0x02  # LockMask
+LOCKS = CAPS_LOCK | 0x10  # and Mod2Mask, where Xvfb's keymap puts Num Lock
 
 # No exec lines: nothing else starts. Windows float, so that the pointer can rest on the bare
 # desktop beside them as it can under the other window managers.
@@ -177,13 +179,16 @@ def wait_managing(desktop, process, name_pattern):
 
 def wait_grabbing(desktop, process, keysym, modifiers=0, xinput2=False):
     """Waits until the process has grabbed the key, with these modifiers, on the root window
-    (through XInput 2 where it grabs that way)."""
+    (through XInput 2 where it grabs that way). A probe that meets the process's own grab of
+    the same variant makes that grab fail for good, so the probes take turns between two lock
+    variants, each of which it grabs in the same burst: one of them is always left to find."""
+    variants = itertools.cycle((modifiers | CAPS_LOCK, modifiers | LOCKS))
     def grabbed():
         if not process.running():
             raise DesktopError(f"{process.name} exited: {process.lines()[-20:]}")
         if xinput2:
-            return x.key_grabbed_through_xinput2(keysym, modifiers | LOCKS)
-        return x.key_grabbed_by_another(keysym, modifiers | LOCKS)
+            return x.key_grabbed_through_xinput2(keysym, next(variants))
+        return x.key_grabbed_by_another(keysym, next(variants))
     x = XConnection(desktop.display)
     try:
         wait_until(grabbed, what=f"{process.name} to grab {keysym} with modifiers {modifiers:#x}")
