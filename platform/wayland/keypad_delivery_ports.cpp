@@ -41,7 +41,7 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         return nullptr;
     }
     if (connection.virtualKeyboards()) {
-        auto keyboard = VirtualKeyboard::create(connection);
+        auto keyboard = VirtualKeyboard::create(connection, VirtualKeyInjector::keysyms());
         self->virtualKeyboard_ = keyboard.get();
         self->keyboard_ = std::move(keyboard);
     } else if (connection.fakeInput()) {

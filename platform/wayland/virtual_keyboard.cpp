@@ -8,6 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "keymap_lookup.h"
+#include "keymap_subset.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_connection.h"
 
@@ -48,13 +49,20 @@ std::optional<std::string> typingKeymap(std::u32string_view characters) {
 
 } // namespace
 
-std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(Connection& connection) {
+std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(Connection& connection,
+                                                         std::span<const std::uint32_t> keysyms) {
     if (!connection.virtualKeyboards() || !connection.seat())
         return nullptr;
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context)
         return nullptr;
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (keymap && !keysyms.empty()) {
+        const std::string subset = keymapSubset(keymap, keysyms);
+        xkb_keymap_unref(keymap);
+        keymap = xkb_keymap_new_from_string(context, subset.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
+    }
     if (!keymap) {
         xkb_context_unref(context);
         return nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,11 @@ class Connection;
 class VirtualKeyboard final : public KeyDevice {
   public:
     // Null when the compositor offers no virtual keyboard, or has no seat, or no keymap can be
-    // made (the layout comes from XKB_DEFAULT_LAYOUT and friends, "us" without them).
-    static std::unique_ptr<VirtualKeyboard> create(Connection& connection);
+    // made (the layout comes from XKB_DEFAULT_LAYOUT and friends, "us" without them). With
+    // keysyms, the keymap has only the layout's keys for them (keymap_subset.h): what the seat
+    // and its clients compile whenever our keyboard takes over from the user's.
+    static std::unique_ptr<VirtualKeyboard> create(Connection& connection,
+                                                   std::span<const std::uint32_t> keysyms = {});
     ~VirtualKeyboard();
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
