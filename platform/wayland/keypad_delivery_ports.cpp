@@ -42,6 +42,8 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
     }
     if (connection.virtualKeyboards()) {
         auto keyboard = VirtualKeyboard::create(connection, VirtualKeyInjector::keysyms());
+        if (keyboard && self->hooks_.keymapResets)
+            keyboard->followKeymapResets(self->hooks_.keymapResets);
         self->virtualKeyboard_ = keyboard.get();
         self->keyboard_ = std::move(keyboard);
     } else if (connection.fakeInput()) {

@@ -121,13 +121,27 @@ std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {
     if (keycode < kEvdevOffset)
         return;
-    if (down && held_.empty())
+    if (down && held_.empty() && keymapMayBeReplaced())
         uploadKeymap();
     if (down)
         held_.insert(keycode);
     else if (held_.erase(keycode) == 0)
         return; // never pressed through us: a release would be somebody else's key
     send(keycode, down);
+}
+
+void VirtualKeyboard::followKeymapResets(std::function<std::uint64_t()> resets) {
+    resets_ = std::move(resets);
+    resetsSeen_ = resets_ ? resets_() : 0;
+}
+
+bool VirtualKeyboard::keymapMayBeReplaced() {
+    if (!resets_)
+        return true;
+    const std::uint64_t resets = resets_();
+    const bool moved = resets != resetsSeen_;
+    resetsSeen_ = resets;
+    return moved;
 }
 
 void VirtualKeyboard::send(std::uint32_t keycode, bool down) {
