@@ -38,8 +38,12 @@ void KeypadServices::start() {
          }});
     const DeliveryMethod method =
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
-    x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
-                                   waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())};
+    std::function<std::uint64_t()> keymapResets;
+    if (sway_)
+        keymapResets = [sway = sway_.get()] { return sway->keymapResets(); };
+    x11::KeypadHostOptions options{
+        program_.title, program_.icon, commandLine_.verbose, method,
+        waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get(), std::move(keymapResets))};
     options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {

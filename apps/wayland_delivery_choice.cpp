@@ -14,14 +14,15 @@
 namespace gd {
 
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,
-                                               wayland::WindowFocus* windows) {
-    return [&window, &whyNotOut, windows](
+                                               wayland::WindowFocus* windows,
+                                               std::function<std::uint64_t()> keymapResets) {
+    return [&window, &whyNotOut, windows, keymapResets](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
         std::string whyNot;
         auto ports = wayland::KeypadDeliveryPorts::open(
             {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace, windows},
+             [] { QCoreApplication::exit(1); }, trace, windows, keymapResets},
             whyNot);
         if (!ports) {
             trace("wayland: " + whyNot);

@@ -2,7 +2,9 @@
 // Both keypads on Linux: where the compositor offers a virtual keyboard and data-control,
 // deliveries go through them; otherwise the host keeps X11 (or the clipboard alone), and
 // whyNot says why the compositor could not take them.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,9 +19,11 @@ namespace wayland {
 class WindowFocus;
 }
 
-// windows: what the compositor tells of other programs' windows, where it tells anything.
+// windows: what the compositor tells of other programs' windows, where it tells anything;
+// keymapResets: how many times it may have replaced our keyboard's keymap, where it tells.
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot,
-                                               wayland::WindowFocus* windows = nullptr);
+                                               wayland::WindowFocus* windows = nullptr,
+                                               std::function<std::uint64_t()> keymapResets = {});
 
 // Where KWin's kglobalaccel answers on the session bus, the hotkeys are its global shortcuts
 // (in the component named after the program); elsewhere none are offered this way.

@@ -96,13 +96,21 @@ class UserKeyboard:
         self.process = desktop.spawn_lines("user_keyboard", [bin_path("user_keyboard")], stdin=True)
         self.process.wait_for_out("^ready$")
 
-    def _command(self, verb, name):
+    def send(self, verb, name):
+        """Sends one command without waiting; gives what answered() waits from."""
         start = len(self.process.out_lines())
         self.process.send(f"{verb} {name}")
+        return start
+
+    def answered(self, start):
+        """Waits for the answer to the command sent at start."""
         index = self.process.wait_for_out("^(ok|error)", start)
         answer = self.process.out_lines()[index]
         if answer != "ok":
             raise DesktopError(f"user_keyboard: {answer}")
+
+    def _command(self, verb, name):
+        self.answered(self.send(verb, name))
 
     def down(self, name):
         self._command("down", name)
@@ -135,13 +143,18 @@ class GtkTarget:
         if focused:
             self.process.wait_for_out("^focus in$")
 
+    def changes(self):
+        """Every content the field had, in order, as (text, CLOCK_MONOTONIC seconds)."""
+        changes = []
+        for line in self.process.out_lines():
+            if line.startswith("text "):
+                _, content, at = line.split(" ")
+                changes.append((bytes.fromhex(content).decode("utf-8"), float(at)))
+        return changes
+
     def texts(self):
         """Every content the field had, in order, as text."""
-        return [
-            bytes.fromhex(line[5:]).decode("utf-8")
-            for line in self.process.out_lines()
-            if line.startswith("text ")
-        ]
+        return [text for text, _ in self.changes()]
 
     def text(self):
         texts = self.texts()
