@@ -26,20 +26,22 @@ void KeypadServices::click(int number) {
 }
 
 void KeypadServices::start() {
-    sway_ = wayland::SwayIpc::connect(
-        {[this] {
-             if (host_)
-                 host_->session().poke();
-         },
-         [this](std::string_view command) {
-             if (const int key = instance::boundKey(command, program_.name,
-                                                    static_cast<int>(program_.hotkeys.size())))
-                 click(key);
-         }});
+    windows_ = waylandWindowFocus(
+        [this] {
+            if (host_)
+                host_->session().poke();
+        },
+        [this](std::string_view command) {
+            if (const int key = instance::boundKey(command, program_.name,
+                                                   static_cast<int>(program_.hotkeys.size())))
+                click(key);
+        },
+        windowsWhyNot_);
     const DeliveryMethod method =
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
-    x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
-                                   waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())};
+    x11::KeypadHostOptions options{
+        program_.title, program_.icon, commandLine_.verbose, method,
+        waylandDeliveryPorts(window_, waylandWhyNot_, windows_.get(), windowsWhyNot_)};
     options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {

@@ -11,7 +11,8 @@ XDG_RUNTIME_DIR.
 KWin offers its fake input only to a program that a .desktop entry names at its exact path, and
 it reads that path from /proc/PID/exe: every program here runs as the compositor's user, from
 copies in the desktop's own folder (which that user can read wherever the build lies). The
-programs in `listed` get entries; the others run unlisted. A copy of kwin_wayland runs, since
+programs in `listed` get entries for fake input, those of them also in `window_management` for
+KWin's window list (org_kde_plasma_window_management) too; the others run unlisted. A copy of kwin_wayland runs, since
 the installed one carries a file capability that a container may refuse.
 
 Every process started is recorded and exactly those are stopped; every step waits by polling
@@ -32,9 +33,10 @@ PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
 class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
-    def __init__(self, listed=PROGRAMS, size=(1280, 800)):
+    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800)):
         super().__init__()
         self.listed = listed
+        self.window_management = window_management
         self.size = size
         self._scripts = 0
 
@@ -62,10 +64,13 @@ class KWinDesktop(HeadlessCompositor):
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
         for name in self.listed:
+            interfaces = ["org_kde_kwin_fake_input"]
+            if name in self.window_management:
+                interfaces.append("org_kde_plasma_window_management")
             with open(os.path.join(applications, f"gd-test-{name}.desktop"), "w") as f:
                 f.write("[Desktop Entry]\nType=Application\n"
                         f"Name={name}\nExec={self.program(name)}\nNoDisplay=true\n"
-                        "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+                        f"X-KDE-Wayland-Interfaces={','.join(interfaces)}\n")
         for folder, _, files in os.walk(self.tmp):
             os.chown(folder, user.pw_uid, user.pw_gid)
             for name in files:
