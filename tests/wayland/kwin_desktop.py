@@ -5,7 +5,7 @@ XDG_RUNTIME_DIR.
     with KWinDesktop(listed=["harfpad", "user_keyboard"]) as desk:
         keys = desk.start_user_keyboard()   # the seat's keyboard: fake input, for the whole test
         keypad = desk.spawn_lines("harfpad", [desk.program("harfpad"), "--verbose"])
-        target = desk.start_target()        # a native GTK text field, focused
+        target = desk.start_target()        # a native GTK (or "qt") text field, focused
         ...
 
 KWin offers its fake input only to a program that a .desktop entry names at its exact path, and
@@ -25,9 +25,10 @@ import shutil
 import subprocess
 
 from wayland_desktop import (STEP_TIMEOUT, DesktopError, GtkTarget, HeadlessCompositor,
-                             LineProcess, Process, UserKeyboard, bin_path, wait_until)
+                             LineProcess, Process, QtTarget, UserKeyboard, bin_path, wait_until)
 
 PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
+COPIED = PROGRAMS + ("qt_field_target",)
 
 
 class KWinDesktop(HeadlessCompositor):
@@ -56,7 +57,7 @@ class KWinDesktop(HeadlessCompositor):
         os.mkdir(home, 0o755)
         binaries = os.path.join(self.tmp, "bin")
         os.mkdir(binaries, 0o755)
-        for name in PROGRAMS:
+        for name in COPIED:
             shutil.copy(bin_path(name), os.path.join(binaries, name))
         shutil.copy(kwin, os.path.join(binaries, "kwin_wayland"))  # without its capability
         for name in os.listdir(binaries):
@@ -97,7 +98,7 @@ class KWinDesktop(HeadlessCompositor):
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
         """Runs argv as the compositor's user; a built program runs from the desktop's copy."""
-        if argv and os.path.basename(argv[0]) in PROGRAMS:
+        if argv and os.path.basename(argv[0]) in COPIED:
             argv = [self.program(os.path.basename(argv[0]))] + list(argv[1:])
         env = dict(self.env, **(extra_env or {}))
         process = LineProcess(name, self.drop + argv, env, stdin=stdin)
@@ -113,8 +114,8 @@ class KWinDesktop(HeadlessCompositor):
     def start_user_keyboard(self):
         return UserKeyboard(self)
 
-    def start_target(self, title="Target"):
-        return GtkTarget(self, title)
+    def start_target(self, title="Target", toolkit="gtk"):
+        return QtTarget(self, title) if toolkit == "qt" else GtkTarget(self, title)
 
     def script(self, body):
         """Runs a KWin script; gives back the lines it printed with print()."""
@@ -145,6 +146,15 @@ class KWinDesktop(HeadlessCompositor):
             " print(c.resourceClass + '\\t' + c.caption + '\\t' + (c === workspace.activeClient));"
             " }); print('end');")
         return [tuple(line.split("\t")) for line in lines]
+
+    def set_kwin_shortcut(self, action, keys):
+        """Gives one of KWin's own shortcuts (Qt key codes) through kglobalaccel, as System
+        Settings does; [] takes it away."""
+        subprocess.run(["gdbus", "call", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"],
+                        "--dest", "org.kde.kglobalaccel", "--object-path", "/kglobalaccel",
+                        "--method", "org.kde.KGlobalAccel.setForeignShortcut",
+                        repr(["kwin", action, "KWin", action]), f"@ai {keys!r}"],
+                       capture_output=True, timeout=STEP_TIMEOUT, check=True)
 
     def activate(self, caption):
         """Gives the window of that caption the focus."""

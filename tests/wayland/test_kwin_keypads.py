@@ -1,7 +1,8 @@
-"""Both keypads on headless KWin (Plasma 5.27), typing into a native GTK text field: Ctrl+V
-through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
-shortcuts pressed on the user's keyboard, --press N, a modifier the user still holds, and what
-happens where KWin does not let the keypad type or cannot say which modifiers are held."""
+"""Both keypads on headless KWin (Plasma 5.27), typing into native GTK and Qt text fields:
+Ctrl+V through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
+shortcuts pressed on the user's keyboard, --press N, a key used in the keypad's own window (the
+focus given back through KWin's window list), a modifier the user still holds, and what happens
+where KWin does not let the keypad type, see its windows, or say which modifiers are held."""
 
 import os
 import subprocess
@@ -25,14 +26,15 @@ START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
 class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
+    window_management = listed
 
     def setUp(self):
-        self.desk = KWinDesktop(listed=self.listed)
+        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
 
-    def start_keypad(self, program=None, target=True):
+    def start_keypad(self, program=None, target=True, start_file=START_FILE):
         """The keypad, then the field, which KWin gives the focus as the newest window."""
         program = program or self.program
         config = tempfile.mkdtemp(dir=self.desk.tmp)
@@ -40,7 +42,7 @@ class KWinKeypadTest(unittest.TestCase):
         if program == "glyphdeck":
             os.mkdir(os.path.join(config, "glyphdeck"))
             with open(os.path.join(config, "glyphdeck", "default.txt"), "w") as f:
-                f.write(START_FILE)
+                f.write(start_file)
         keypad = self.desk.spawn_lines(
             program, [program, "--verbose"],
             extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config})
@@ -65,6 +67,19 @@ class KWinKeypadTest(unittest.TestCase):
     def press(self, number, program=None):
         result = self.desk.run([program or self.program, "--press", str(number)])
         self.assertEqual(result.returncode, 0, result.stderr)
+
+    def active_window(self):
+        """(resource class, caption) of the window KWin has active, None when none is."""
+        return next((w[:2] for w in self.desk.windows() if w[2] == "true"), None)
+
+    def use_focused_key(self, program=None):
+        """The user turns to the keypad and presses its focused key (the first one) with Space:
+        KWin gives the keypad's window the focus, as a click on it does."""
+        program = program or self.program
+        caption = next(w[1] for w in self.desk.windows() if w[0] == program)
+        self.desk.activate(caption)
+        wait_until(lambda: self.active_window() == (program, caption), what="the keypad's focus")
+        self.keys.tap("space")
 
 
 class PressTests(KWinKeypadTest):
@@ -204,6 +219,61 @@ class ShortcutTests(KWinKeypadTest):
                 self.keys.combination(*chord)
                 expected += text
                 self.assertEqual(self.target.wait_text(expected), expected)
+
+
+class ClickTests(KWinKeypadTest):
+    """A key of the keypad used in its window takes the focus from the text field on KWin; the
+    keypad gives it back through KWin's window list (org_kde_plasma_window_management), waits
+    until KWin says that window is active again, and pastes there, as on X11 and sway."""
+
+    def assert_back_in(self, target, expected, keypad):
+        self.assertEqual(target.wait_text(expected), expected, keypad.lines()[-20:])
+        wait_until(target.focused, what=f"{target.title} to have the focus back")
+        self.assertEqual(self.active_window()[1], target.title)
+
+    def test_a_key_used_in_the_keypad_types_into_the_gtk_or_qt_field_that_had_the_focus(self):
+        keypad = self.start_keypad()
+        gtk = self.target
+        for expected in ["ç", "çç"]:
+            self.use_focused_key()
+            self.assert_back_in(gtk, expected, keypad)
+        # A second field, newer: the focus goes back to the one last used, not the first.
+        qt = self.desk.start_target("Qt Target", toolkit="qt")
+        for expected in ["ç", "çç"]:
+            self.use_focused_key()
+            self.assert_back_in(qt, expected, keypad)
+        self.desk.activate(gtk.title)
+        wait_until(gtk.focused, what="the GTK field's focus")
+        self.use_focused_key()
+        self.assert_back_in(gtk, "ççç", keypad)
+        self.assertEqual(qt.text(), "çç")
+        # Given back through the window list, not the Alt+Tab kept for where there is none.
+        self.assertEqual(keypad.count_lines("activate previous"), 5)
+        self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+        self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+
+    def test_glyphdeck_types_a_four_byte_character_into_the_field(self):
+        keypad = self.start_keypad("glyphdeck", start_file="Start set\n𝄞\nç\n")
+        for expected in ["𝄞", "𝄞𝄞"]:
+            self.use_focused_key("glyphdeck")
+            self.assert_back_in(self.target, expected, keypad)
+        self.assertEqual(keypad.count_lines("activate previous"), 2)
+        self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+
+
+class ClickNegativeControlTests(KWinKeypadTest):
+    window_management = ("glyphdeck", "user_keyboard")  # harfpad may type, not see windows
+
+    def test_without_the_window_list_a_key_used_in_the_keypad_types_nothing_into_the_field(self):
+        # KWin's own Alt+Tab, the delivery's fallback where no window list is offered, would
+        # also switch back: it is taken away so that only the window list is left to do it.
+        self.desk.set_kwin_shortcut("Walk Through Windows", [])
+        keypad = self.start_keypad()
+        keypad.wait_for_line("KWin does not tell this program of its windows")
+        self.use_focused_key()
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
+        self.assertEqual(self.active_window()[0], "harfpad")
+        self.assertGreater(keypad.count_lines("alt\\+tab"), 0)
 
 
 class NegativeControlTests(KWinKeypadTest):
