@@ -156,6 +156,16 @@ class KWinDesktop(HeadlessCompositor):
                         repr(["kwin", action, "KWin", action]), f"@ai {keys!r}"],
                        capture_output=True, timeout=STEP_TIMEOUT, check=True)
 
+    def surface_area(self, resource_class):
+        """(x, y, width, height) on the screen of what that program's window draws itself."""
+        lines = self.script(
+            "workspace.clientList().forEach(function (c) {"
+            f" if (c.resourceClass === {resource_class!r}) {{ var g = c.bufferGeometry;"
+            " print([g.x, g.y, g.width, g.height].join(' ')); } }); print('end');")
+        if not lines:
+            raise DesktopError(f"no window of {resource_class}")
+        return tuple(round(float(v)) for v in lines[0].split())
+
     def activate(self, caption):
         """Gives the window of that caption the focus."""
         self.script(

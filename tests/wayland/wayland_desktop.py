@@ -90,7 +90,8 @@ class LineProcess(Process):
 
 
 class UserKeyboard:
-    """The user's keyboard: a virtual keyboard of its own that lives for the whole test."""
+    """The user's keyboard: a virtual keyboard of its own that lives for the whole test (on KWin,
+    fake input, which also clicks)."""
 
     def __init__(self, desktop):
         self.process = desktop.spawn_lines("user_keyboard", [bin_path("user_keyboard")], stdin=True)
@@ -112,6 +113,10 @@ class UserKeyboard:
 
     def tap(self, name):
         self._command("tap", name)
+
+    def click(self, x, y):
+        """The left button clicked at x,y of the screen (where the compositor lets us point)."""
+        self._command("click", f"{x} {y}")
 
     def combination(self, *names):
         """Presses names in order and releases them in reverse, like a person's chord."""
