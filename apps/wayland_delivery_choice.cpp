@@ -9,14 +9,25 @@
 #include "hotkey_health.h"
 #include "keypad_delivery_ports.h"
 #include "kglobalaccel_registrar.h"
+#include "plasma_windows.h"
 #include "seat_layout.h"
+#include "sway_ipc.h"
 
 namespace gd {
 
+std::unique_ptr<wayland::WindowFocus>
+waylandWindowFocus(std::function<void()> focusChanged,
+                   std::function<void(std::string_view command)> binding, std::string& whyNot) {
+    if (auto sway = wayland::SwayIpc::connect({focusChanged, std::move(binding)}))
+        return sway;
+    return wayland::PlasmaWindows::open(std::move(focusChanged), whyNot);
+}
+
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,
                                                wayland::WindowFocus* windows,
+                                               std::string windowsWhyNot,
                                                std::function<std::uint64_t()> keymapResets) {
-    return [&window, &whyNotOut, windows, keymapResets](
+    return [&window, &whyNotOut, windows, windowsWhyNot, keymapResets](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
         std::string whyNot;
@@ -27,6 +38,8 @@ x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& why
         if (!ports) {
             trace("wayland: " + whyNot);
             whyNotOut = whyNot;
+        } else if (!windows && !windowsWhyNot.empty()) {
+            trace("wayland: " + windowsWhyNot);
         }
         return ports;
     };

@@ -90,7 +90,8 @@ class LineProcess(Process):
 
 
 class UserKeyboard:
-    """The user's keyboard: a virtual keyboard of its own that lives for the whole test."""
+    """The user's keyboard: a virtual keyboard of its own that lives for the whole test (on KWin,
+    fake input, which also clicks)."""
 
     def __init__(self, desktop):
         self.process = desktop.spawn_lines("user_keyboard", [bin_path("user_keyboard")], stdin=True)
@@ -121,6 +122,10 @@ class UserKeyboard:
     def tap(self, name):
         self._command("tap", name)
 
+    def click(self, x, y):
+        """The left button clicked at x,y of the screen (where the compositor lets us point)."""
+        self._command("click", f"{x} {y}")
+
     def combination(self, *names):
         """Presses names in order and releases them in reverse, like a person's chord."""
         for name in names:
@@ -129,16 +134,12 @@ class UserKeyboard:
             self.up(name)
 
 
-class GtkTarget:
-    """A native Wayland GTK text field; it reports every change of its text and its focus."""
+class TextFieldTarget:
+    """A text field program that reports every change of its text and its focus on stdout."""
 
-    def __init__(self, desktop, title, backend="wayland", focused=True):
+    def __init__(self, process, title, focused):
         self.title = title
-        self.process = desktop.spawn_lines(
-            "gtk_entry_target",
-            [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
-            extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
-        )
+        self.process = process
         self.process.wait_for_out("^ready$")
         if focused:
             self.process.wait_for_out("^focus in$")
@@ -171,6 +172,27 @@ class GtkTarget:
     def focused(self):
         focus = [line for line in self.process.out_lines() if line.startswith("focus ")]
         return bool(focus) and focus[-1] == "focus in"
+
+
+class GtkTarget(TextFieldTarget):
+    """A native Wayland GTK text field."""
+
+    def __init__(self, desktop, title, backend="wayland", focused=True):
+        super().__init__(desktop.spawn_lines(
+            "gtk_entry_target",
+            [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
+            extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
+        ), title, focused)
+
+
+class QtTarget(TextFieldTarget):
+    """A native Wayland Qt text field (qt_field_target)."""
+
+    def __init__(self, desktop, title, focused=True):
+        super().__init__(desktop.spawn_lines(
+            "qt_field_target", [bin_path("qt_field_target"), title],
+            extra_env={"QT_QPA_PLATFORM": "wayland"},
+        ), title, focused)
 
 
 class HeadlessCompositor:
