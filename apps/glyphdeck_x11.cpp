@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "built_in_standard_icons.h"
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
@@ -13,7 +14,6 @@
 #include "gnome_desktop.h"
 #include "hotkey_check.h"
 #include "keypad_services.h"
-#include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "quit_on_termination.h"
@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     chooseQtPlatform();
     QApplication app(argc, argv);
     x11::quitOnTermination();
-    QApplication::setStyle(new x11::PngStandardIcons);
+    QApplication::setStyle(new x11::BuiltInStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
     // The program ends with its keypad window, not with the last message box.
@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
+    const QIcon icon = x11::programIcon();
     QApplication::setWindowIcon(icon);
 
     x11::GlyphdeckWindow window;

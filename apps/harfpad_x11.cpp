@@ -9,6 +9,7 @@
 #include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"
+#include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
 #include "wayland_delivery_choice.h"
@@ -42,7 +43,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = gd::harfpad::icon();
+    const QIcon icon = gd::x11::programIcon();
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
