@@ -18,6 +18,7 @@
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
+#include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
 
 namespace {
@@ -92,5 +93,6 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
+    x11::giveBackStartUpHeap();
     return app.exec();
 }

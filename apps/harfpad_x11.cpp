@@ -12,6 +12,7 @@
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
+#include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
 
 int main(int argc, char* argv[]) {
@@ -52,5 +53,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { services.click(number); });
     window.show();
+    gd::x11::giveBackStartUpHeap();
     return app.exec();
 }
