@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "built_in_standard_icons.h"
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
@@ -13,11 +14,11 @@
 #include "gnome_desktop.h"
 #include "hotkey_check.h"
 #include "keypad_services.h"
-#include "png_standard_icons.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
+#include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
     chooseQtPlatform();
     QApplication app(argc, argv);
     x11::quitOnTermination();
-    QApplication::setStyle(new x11::PngStandardIcons);
+    QApplication::setStyle(new x11::BuiltInStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
     // The program ends with its keypad window, not with the last message box.
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = x11::programIcon(QStringLiteral("glyphdeck"));
+    const QIcon icon = x11::programIcon();
     QApplication::setWindowIcon(icon);
 
     x11::GlyphdeckWindow window;
@@ -92,5 +93,6 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
+    x11::giveBackStartUpHeap();
     return app.exec();
 }

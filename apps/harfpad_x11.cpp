@@ -9,8 +9,10 @@
 #include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"
+#include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
+#include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
 
 int main(int argc, char* argv[]) {
@@ -42,7 +44,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = gd::harfpad::icon();
+    const QIcon icon = gd::x11::programIcon();
     QApplication::setWindowIcon(icon);
 
     gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
@@ -51,5 +53,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
                      [&](int number) { services.click(number); });
     window.show();
+    gd::x11::giveBackStartUpHeap();
     return app.exec();
 }

@@ -3,7 +3,6 @@
 #include "desktop_names.h"
 #include "harfpad_form.h"
 #include "key_description.h"
-#include "program_icon.h"
 
 namespace gd::harfpad {
 namespace {
@@ -35,10 +34,6 @@ x11::KeypadLayout qtLayout() {
     layout.stagingBounds = toQRect(kStagingEdit);
     layout.stagingText = toQString(kStagingInitialText);
     return layout;
-}
-
-QIcon icon() {
-    return x11::programIcon(QStringLiteral("harfpad"));
 }
 
 } // namespace gd::harfpad

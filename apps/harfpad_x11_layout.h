@@ -1,5 +1,5 @@
 #pragma once
-// harfpad's form description as a Qt keypad layout, and its icon.
+// harfpad's form description as a Qt keypad layout.
 #include <QIcon>
 
 #include "keypad_window.h"
@@ -7,6 +7,5 @@
 namespace gd::harfpad {
 
 x11::KeypadLayout qtLayout();
-QIcon icon(); // from the resources linked into the program
 
 } // namespace gd::harfpad

@@ -5,6 +5,7 @@
 
 #include "gnome_desktop.h"
 #include "instance_command.h"
+#include "sway_ipc.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
 
@@ -26,20 +27,26 @@ void KeypadServices::click(int number) {
 }
 
 void KeypadServices::start() {
-    sway_ = wayland::SwayIpc::connect(
-        {[this] {
-             if (host_)
-                 host_->session().poke();
-         },
-         [this](std::string_view command) {
-             if (const int key = instance::boundKey(command, program_.name,
-                                                    static_cast<int>(program_.hotkeys.size())))
-                 click(key);
-         }});
+    windows_ = waylandWindowFocus(
+        [this] {
+            if (host_)
+                host_->session().poke();
+        },
+        [this](std::string_view command) {
+            if (const int key = instance::boundKey(command, program_.name,
+                                                   static_cast<int>(program_.hotkeys.size())))
+                click(key);
+        },
+        windowsWhyNot_);
     const DeliveryMethod method =
         commandLine_.typeDirectly ? DeliveryMethod::TypeDirectly : DeliveryMethod::Paste;
+    // sway alone tells when it may have replaced our keyboard's keymap
+    std::function<std::uint64_t()> keymapResets;
+    if (auto* sway = dynamic_cast<wayland::SwayIpc*>(windows_.get()))
+        keymapResets = [sway] { return sway->keymapResets(); };
     x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
-                                   waylandDeliveryPorts(window_, waylandWhyNot_, sway_.get())};
+                                   waylandDeliveryPorts(window_, waylandWhyNot_, windows_.get(),
+                                                        windowsWhyNot_, std::move(keymapResets))};
     options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {

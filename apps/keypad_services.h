@@ -15,7 +15,7 @@
 #include "command_line.h"
 #include "keypad_host.h"
 #include "running_instance.h"
-#include "sway_ipc.h"
+#include "window_focus.h"
 
 class QLineEdit;
 class QWidget;
@@ -51,9 +51,10 @@ class KeypadServices {
     QLineEdit& staging_;
     const KeyTextSource& keys_;
     std::function<void(x11::KeypadHost&)> started_;
-    std::string waylandWhyNot_;              // why the compositor cannot deliver, where it cannot
-    std::unique_ptr<wayland::SwayIpc> sway_; // on sway: its windows and our bindings
-    std::unique_ptr<GnomeDesktop> gnome_;    // on GNOME: its remote desktop and shortcuts
+    std::string waylandWhyNot_;                     // why the compositor cannot deliver, if so
+    std::string windowsWhyNot_;                     // why it tells nothing of windows, if so
+    std::unique_ptr<wayland::WindowFocus> windows_; // sway's IPC (and our bindings), or KWin's
+    std::unique_ptr<GnomeDesktop> gnome_;           // on GNOME: its remote desktop and shortcuts
     std::optional<x11::KeypadHost> host_;
     std::unique_ptr<instance::KeypadService> service_;
 };

@@ -9,23 +9,37 @@
 #include "hotkey_health.h"
 #include "keypad_delivery_ports.h"
 #include "kglobalaccel_registrar.h"
+#include "plasma_windows.h"
 #include "seat_layout.h"
+#include "sway_ipc.h"
 
 namespace gd {
 
+std::unique_ptr<wayland::WindowFocus>
+waylandWindowFocus(std::function<void()> focusChanged,
+                   std::function<void(std::string_view command)> binding, std::string& whyNot) {
+    if (auto sway = wayland::SwayIpc::connect({focusChanged, std::move(binding)}))
+        return sway;
+    return wayland::PlasmaWindows::open(std::move(focusChanged), whyNot);
+}
+
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,
-                                               wayland::WindowFocus* windows) {
-    return [&window, &whyNotOut, windows](
+                                               wayland::WindowFocus* windows,
+                                               std::string windowsWhyNot,
+                                               std::function<std::uint64_t()> keymapResets) {
+    return [&window, &whyNotOut, windows, windowsWhyNot, keymapResets](
                std::function<void()> poke,
                std::function<void(std::string_view)> trace) -> std::unique_ptr<DeliveryPorts> {
         std::string whyNot;
         auto ports = wayland::KeypadDeliveryPorts::open(
             {std::move(poke), [&window] { return window.isActiveWindow(); },
-             [] { QCoreApplication::exit(1); }, trace, windows},
+             [] { QCoreApplication::exit(1); }, trace, windows, keymapResets},
             whyNot);
         if (!ports) {
             trace("wayland: " + whyNot);
             whyNotOut = whyNot;
+        } else if (!windows && !windowsWhyNot.empty()) {
+            trace("wayland: " + windowsWhyNot);
         }
         return ports;
     };

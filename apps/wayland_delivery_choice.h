@@ -2,10 +2,14 @@
 // Both keypads on Linux: where the compositor offers a virtual keyboard and data-control,
 // deliveries go through them; otherwise the host keeps X11 (or the clipboard alone), and
 // whyNot says why the compositor could not take them.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "keypad_host.h"
 
@@ -17,9 +21,20 @@ namespace wayland {
 class WindowFocus;
 }
 
-// windows: what the compositor tells of other programs' windows, where it tells anything.
+// What the compositor tells of other programs' windows: sway's IPC (which also brings the
+// bindings' commands), else KWin's window management; null, with the reason in whyNot, where
+// it tells nothing.
+std::unique_ptr<wayland::WindowFocus>
+waylandWindowFocus(std::function<void()> focusChanged,
+                   std::function<void(std::string_view command)> binding, std::string& whyNot);
+
+// windows: what the compositor tells of other programs' windows, or why it tells nothing
+// (traced once the ports are open, since a key used in the keypad then keeps the focus there);
+// keymapResets: how many times it may have replaced our keyboard's keymap, where it tells.
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNot,
-                                               wayland::WindowFocus* windows = nullptr);
+                                               wayland::WindowFocus* windows = nullptr,
+                                               std::string windowsWhyNot = {},
+                                               std::function<std::uint64_t()> keymapResets = {});
 
 // Where KWin's kglobalaccel answers on the session bus, the hotkeys are its global shortcuts
 // (in the component named after the program); elsewhere none are offered this way.

@@ -21,20 +21,31 @@ std::string lowered(std::string_view text) {
 
 struct Hint {
     std::array<std::string_view, 3> names; // what the window manager's name or process contains
-    std::string_view text;
+    std::string_view winKey;               // how to free the Super key alone
+    std::string_view combinations;         // how to free its own shortcuts; empty: unknown
 };
 
-// Checked in order: Cinnamon's window manager calls itself "Mutter (Muffin)".
+// Checked in order: Cinnamon's window manager calls itself "Mutter (Muffin)". Cinnamon's menu
+// takes Super_L through the menu applet, not through muffin's overlay key, which it leaves
+// empty; its calendar, notifications and sound applets bind Super+C, Super+Shift+C and
+// Super+Shift+S by default.
 constexpr std::array<Hint, 4> kHints{{
     {{"muffin", "cinnamon", {}},
-     "remove Cinnamon's shortcuts on the Super key in Keyboard > Shortcuts, and free its "
-     "overlay key with: gsettings set org.cinnamon.muffin overlay-key ''"},
+     "give the menu applet another keyboard shortcut in its settings, and remove Cinnamon's "
+     "shortcuts on the Super key alone in Keyboard > Shortcuts",
+     "change Cinnamon's shortcuts on them in Keyboard > Shortcuts, or in the settings of the "
+     "applet that uses them (the calendar's is Super+C, notifications' Super+Shift+C, "
+     "sound's Super+Shift+S)"},
     {{"mutter", "gnome", {}},
-     "free GNOME's overlay key with: gsettings set org.gnome.mutter overlay-key ''"},
+     "free GNOME's overlay key with: gsettings set org.gnome.mutter overlay-key ''",
+     {}},
     {{"xfwm", "xfce", {}},
      "remove the shortcut on Super_L (or Super_R) under Application Shortcuts in "
-     "xfce4-keyboard-settings"},
-    {{"i3", {}, {}}, "remove the bindsym on Super_L (or Super_R) from the i3 config and reload it"},
+     "xfce4-keyboard-settings",
+     {}},
+    {{"i3", {}, {}},
+     "remove the bindsym on Super_L (or Super_R) from the i3 config and reload it",
+     {}},
 }};
 
 bool namedBy(std::string_view name, const Hint& hint) {
@@ -44,9 +55,21 @@ bool namedBy(std::string_view name, const Hint& hint) {
     return false;
 }
 
-bool winKeyIsTheCause(const Hotkeys& hotkeys) {
+const Hint* hintFor(std::string_view windowManager) {
+    const std::string name = lowered(windowManager);
+    for (const Hint& hint : kHints)
+        if (namedBy(name, hint))
+            return &hint;
+    return nullptr;
+}
+
+std::string underWho(std::string_view windowManager) {
+    return windowManager.empty() ? std::string("the desktop") : std::string(windowManager);
+}
+
+bool anyMarkedBecause(const Hotkeys& hotkeys, std::string_view reason) {
     for (std::size_t i = 0; i < hotkeys.table().size(); ++i)
-        if (hotkeys.status(i).caveat == kWinKeyReason)
+        if (hotkeys.status(i).caveat == reason)
             return true;
     return false;
 }
@@ -66,13 +89,19 @@ std::string mayNotWorkReason(const HotkeyEntry& entry, std::size_t index,
 }
 
 std::string freeWinKeyHint(std::string_view windowManager) {
-    const std::string name = lowered(windowManager);
-    const std::string who = windowManager.empty() ? "the desktop" : std::string(windowManager);
-    for (const Hint& hint : kHints)
-        if (namedBy(name, hint))
-            return "To free the Super key under " + who + ": " + std::string(hint.text) + ".";
-    return "To free the Super key under " + who +
-           ": remove its shortcut on the Super key alone in its keyboard settings.";
+    const Hint* hint = hintFor(windowManager);
+    const std::string_view text =
+        hint ? hint->winKey : "remove its shortcut on the Super key alone in its keyboard settings";
+    return "To free the Super key under " + underWho(windowManager) + ": " + std::string(text) +
+           ".";
+}
+
+std::string freeCombinationsHint(std::string_view windowManager) {
+    const Hint* hint = hintFor(windowManager);
+    if (!hint || hint->combinations.empty())
+        return {};
+    return "To free these combinations under " + underWho(windowManager) + ": " +
+           std::string(hint->combinations) + ".";
 }
 
 std::vector<std::size_t> noteDesktopGrabs(Hotkeys& hotkeys, const DesktopGrabs& grabs) {
@@ -89,8 +118,16 @@ std::vector<std::size_t> noteDesktopGrabs(Hotkeys& hotkeys, const DesktopGrabs& 
     return changed;
 }
 
-std::string winKeyHintLine(const Hotkeys& hotkeys, const DesktopGrabs& grabs) {
-    return winKeyIsTheCause(hotkeys) ? freeWinKeyHint(grabs.windowManager) + '\n' : std::string();
+std::string desktopHintLines(const Hotkeys& hotkeys, const DesktopGrabs& grabs) {
+    std::string lines;
+    if (anyMarkedBecause(hotkeys, kWinKeyReason))
+        lines += freeWinKeyHint(grabs.windowManager) + '\n';
+    if (anyMarkedBecause(hotkeys, kXInput2Reason)) {
+        const std::string hint = freeCombinationsHint(grabs.windowManager);
+        if (!hint.empty())
+            lines += hint + '\n';
+    }
+    return lines;
 }
 
 std::string desktopGrabNotice(std::string_view programName, const Hotkeys& hotkeys,
@@ -103,7 +140,7 @@ std::string desktopGrabNotice(std::string_view programName, const Hotkeys& hotke
     if (lines.empty())
         return {};
     return std::string(programName) + "'s hotkeys may not work on this desktop:\n" + lines +
-           winKeyHintLine(hotkeys, grabs);
+           desktopHintLines(hotkeys, grabs);
 }
 
 } // namespace gd

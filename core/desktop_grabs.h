@@ -40,12 +40,18 @@ std::string freeWinKeyHint(std::string_view windowManager);
 // the entries whose status changed.
 std::vector<std::size_t> noteDesktopGrabs(Hotkeys& hotkeys, const DesktopGrabs& grabs);
 
-// What the user is told once per run about the marked hotkeys, with the hint where the Super
-// key is the cause; empty when no hotkey is marked.
+// One sentence: how to free the combinations the named window manager (or its desktop) grabs
+// through XInput 2 as shortcuts of its own; empty where that is not known.
+std::string freeCombinationsHint(std::string_view windowManager);
+
+// What the user is told once per run about the marked hotkeys, with the hints for what marked
+// them; empty when no hotkey is marked.
 std::string desktopGrabNotice(std::string_view programName, const Hotkeys& hotkeys,
                               const DesktopGrabs& grabs, const char* winName);
 
-// The last line of a hotkey report when the Super key alone is the cause; empty otherwise.
-std::string winKeyHintLine(const Hotkeys& hotkeys, const DesktopGrabs& grabs);
+// The last lines of a hotkey report, each ending in a newline: how to free the Super key where
+// it is grabbed alone, how to free the desktop's own shortcuts where they are known; empty
+// otherwise.
+std::string desktopHintLines(const Hotkeys& hotkeys, const DesktopGrabs& grabs);
 
 } // namespace gd

@@ -39,7 +39,7 @@ HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids
     Hotkeys hotkeys(table, ids, registrar);
     hotkeys.registerAll();
     noteDesktopGrabs(hotkeys, others);
-    HotkeyCheck check{hotkeyReport(hotkeys, winName) + winKeyHintLine(hotkeys, others),
+    HotkeyCheck check{hotkeyReport(hotkeys, winName) + desktopHintLines(hotkeys, others),
                       hotkeys.allClear() ? 0 : 1};
     hotkeys.releaseAll();
     return check;

@@ -63,9 +63,10 @@ std::string KeypadSession::othersGrabsFound(std::string_view programName, Deskto
         traceStatus(entry);
     const std::string notice =
         desktopGrabNotice(programName, hotkeys_, others_, winKeyName(desktop_));
-    const std::string hint = winKeyHintLine(hotkeys_, others_);
-    if (!hint.empty())
-        ports_.delivery.trace(hint.substr(0, hint.size() - 1));
+    const std::string hints = desktopHintLines(hotkeys_, others_);
+    for (std::size_t start = 0, end; (end = hints.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        ports_.delivery.trace(hints.substr(start, end - start));
     return notice;
 }
 

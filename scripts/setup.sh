@@ -30,7 +30,11 @@ packages=(
   libglib2.0-dev gnome-settings-daemon-common xwayland python3-dbus
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
   parcellite diodon xterm xfce4-terminal lxterminal
-  mutter xfwm4 xfce4-settings i3-wm marco fluxbox
+  mutter xfwm4 xfce4-settings i3-wm marco fluxbox kwin-x11
+  # marco ends at once without MATE's mouse settings schema, which it does not depend on
+  mate-settings-daemon-common
+  # Cinnamon 5.6 (about 150 packages, 72 MB to fetch, 193 MB installed)
+  cinnamon
   stress-ng dbus-x11 python3-xlib
   # benchmarks
   python3-matplotlib

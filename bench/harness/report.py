@@ -112,8 +112,8 @@ def markdown(results):
         out.append(f"Not measured: {sway['skipped']}.")
     else:
         out += [f"Milliseconds from the key press (or the tool's start) to a native GTK text "
-                f"field's change on headless sway, {s['rounds']} deliveries per case, cases "
-                f"taking turns.", "",
+                f"field's change on headless sway, as the field stamps it, {s['rounds']} "
+                f"deliveries per case, cases taking turns.", "",
                 "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
         for case in sway.get("latency", []):
             sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}

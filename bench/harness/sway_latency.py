@@ -35,12 +35,15 @@ def available():
     return None
 
 
-def _wait_for_change(target, before, deadline):
-    while len(target.texts()) == before:
+def _arrival(target, before, deadline):
+    """The time the field itself gives its next change (no polling delay in it), or None."""
+    while True:
+        changes = target.changes()
+        if len(changes) > before:
+            return changes[before][1]
         if time.monotonic() > deadline:
             return None
-        time.sleep(0.0005)
-    return time.monotonic()
+        time.sleep(0.001)
 
 
 def measure(build, rounds, warmup, logs):
@@ -64,7 +67,9 @@ def measure(build, rounds, warmup, logs):
                    what="harfpad to serve")
         wait_until(target.focused, what="the field to keep the focus")
         def press_binding():
-            keys.tap("c")
+            # Waiting for the keyboard's answer comes after the text: it is not part of the press.
+            sent = keys.send("tap", "c")
+            return lambda: keys.answered(sent)
 
         def one_shot_wtype():
             subprocess.Popen(["wtype", TEXT], env=desk.env, stdout=subprocess.DEVNULL,
@@ -95,8 +100,10 @@ def measure(build, rounds, warmup, logs):
                     keys.down("Super_L")
                 before = len(target.texts())
                 t0 = time.monotonic()
-                case.fire()
-                t1 = _wait_for_change(target, before, t0 + MISSED_AFTER)
+                answered = case.fire()
+                t1 = _arrival(target, before, t0 + MISSED_AFTER)
+                if answered:
+                    answered()
                 if held:
                     keys.up("Super_L")
                 time.sleep(0.05)  # anything that would come twice comes now

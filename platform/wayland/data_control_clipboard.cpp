@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "wayland_connection.h"
@@ -42,9 +44,20 @@ constexpr int kDrainCheckMs = 1;
 // back-to-back deliveries into a GTK field on sway: without a pause every run swapped or
 // doubled texts; with one, far fewer, though a starved target can still be slower than this.
 constexpr int kTargetSettleMs = 100;
-// A reader that stops reading must not keep us polling: its pipe is closed after this long
-// (what it has not read yet stays readable behind the end of file).
+// A reader that stops reading must not keep us polling: its pipe is no longer watched after
+// this long.
 constexpr int kDrainGiveUpMs = 2000;
+
+// A second read end of the pipe that fd writes into, to see what the reader has not taken yet:
+// a read end does not hold back the end of file the way a write end left open would. -1 when fd
+// is no pipe (nothing to watch).
+int watchingEnd(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
+        return -1;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
 bool drained(int fd) {
     int unread = 0;
@@ -120,9 +133,14 @@ void DataControlClipboard::onSend(void* data, zwlr_data_control_source_v1* sourc
         } else if (std::find(kTextTypes.begin(), kTextTypes.end(), asked) != kTextTypes.end()) {
             writeAll(fd, self.text_);
             self.fetched_ = true;
-            if (self.draining_.empty())
-                self.drainingSince_.start();
-            self.draining_.push_back(fd);
+            // The reader takes the text once it meets the end of file: our end closes at once.
+            const int watch = watchingEnd(fd);
+            close(fd);
+            if (watch >= 0) {
+                if (self.draining_.empty())
+                    self.drainingSince_.start();
+                self.draining_.push_back(watch);
+            }
             self.checkDrained();
             return;
         }

@@ -60,9 +60,9 @@ class DataControlClipboard {
     zwlr_data_control_source_v1* source_ = nullptr;
     std::string text_;
     bool fetched_ = true;
-    // Text pipes the reader has not emptied yet. A GTK target that gets a second Ctrl+V while
-    // still reading the first pastes the first text twice, so the end is closed, and the text
-    // counts as fetched, only once the reader has taken every byte.
+    // Read ends watching text pipes the reader has not emptied yet. A GTK target that gets a
+    // second Ctrl+V while still reading the first pastes the first text twice, so the text
+    // counts as fetched only once the reader has taken every byte.
     std::vector<int> draining_;
     QTimer drainCheck_;
     QElapsedTimer drainingSince_;

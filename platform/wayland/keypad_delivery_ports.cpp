@@ -41,7 +41,9 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         return nullptr;
     }
     if (connection.virtualKeyboards()) {
-        auto keyboard = VirtualKeyboard::create(connection);
+        auto keyboard = VirtualKeyboard::create(connection, VirtualKeyInjector::keysyms());
+        if (keyboard && self->hooks_.keymapResets)
+            keyboard->followKeymapResets(self->hooks_.keymapResets);
         self->virtualKeyboard_ = keyboard.get();
         self->keyboard_ = std::move(keyboard);
     } else if (connection.fakeInput()) {

@@ -37,6 +37,9 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<void()> lost;                  // the compositor went away
         std::function<void(std::string_view)> trace; // empty: no trace
         WindowFocus* windows = nullptr;              // where the compositor tells of them
+        // How many times the compositor may have replaced our keyboard's keymap, where it
+        // tells (VirtualKeyboard::followKeymapResets).
+        std::function<std::uint64_t()> keymapResets;
     };
 
     // Null, with the reason in whyNot, when no compositor answers or it lacks a seat, a

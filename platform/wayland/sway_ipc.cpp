@@ -20,8 +20,10 @@ constexpr std::size_t kHeaderSize = kMagic.size() + 8; // magic, payload length,
 constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kSubscribe = 2;
 constexpr std::uint32_t kGetTree = 4;
+constexpr std::uint32_t kWorkspaceEvent = 0x80000000;
 constexpr std::uint32_t kWindowEvent = 0x80000003;
 constexpr std::uint32_t kBindingEvent = 0x80000005;
+constexpr std::uint32_t kInputEvent = 0x80000015;
 constexpr int kReplyTimeoutMs = 1000;
 
 int connectTo(const char* path) {
@@ -88,7 +90,7 @@ std::unique_ptr<SwayIpc> SwayIpc::connect(Hooks hooks) {
     if (findFocused(parse(tree->payload), window, pid))
         self->focus(window, pid);
     // The subscription's answer comes first on the event connection, then the events.
-    if (!send(self->events_, kSubscribe, R"(["window","binding"])"))
+    if (!send(self->events_, kSubscribe, R"(["window","binding","workspace","input"])"))
         return nullptr;
     self->notifier_ = std::make_unique<QSocketNotifier>(self->events_.fd, QSocketNotifier::Read);
     QObject::connect(self->notifier_.get(), &QSocketNotifier::activated,
@@ -160,7 +162,16 @@ void SwayIpc::readEvents() {
 }
 
 void SwayIpc::handle(const Message& event) {
+    if (event.type == kInputEvent) {
+        ++keymapResets_;
+        return;
+    }
     const QJsonObject body = parse(event.payload);
+    if (event.type == kWorkspaceEvent) {
+        if (body.value(QStringLiteral("change")).toString() == QLatin1String("reload"))
+            ++keymapResets_;
+        return;
+    }
     if (event.type == kBindingEvent) {
         const QJsonObject binding = body.value(QStringLiteral("binding")).toObject();
         if (hooks_.binding)

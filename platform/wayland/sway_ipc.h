@@ -5,8 +5,11 @@
 // as on X11. And a binding whose command is a `nop` naming the keypad reaches it here at once,
 // where an `exec --press` would start a whole process first.
 //
-// Two connections: one subscribed to window and binding events, read as they come; one for
-// requests, each answered before the next is sent.
+// And sway gives every keyboard, a virtual one too, the keymap of its configuration when that
+// changes: counted here, so that our virtual keyboard sends its own again only then.
+//
+// Two connections: one subscribed to window, binding, workspace and input events, read as they
+// come; one for requests, each answered before the next is sent.
 #include <QSocketNotifier>
 #include <cstdint>
 #include <functional>
@@ -28,6 +31,11 @@ class SwayIpc final : public WindowFocus {
     // Null when SWAYSOCK is not set or sway does not answer on it.
     static std::unique_ptr<SwayIpc> connect(Hooks hooks);
     ~SwayIpc() override;
+
+    // How many times sway may have replaced every keyboard's keymap with its configuration's: a
+    // reload, or any change to its input devices. Events come in order, so a binding's press
+    // is heard after what sway did before it.
+    std::uint64_t keymapResets() const { return keymapResets_; }
 
     WindowHandle active() const override { return focused_; }
     WindowHandle previous() const override { return previous_; }
@@ -58,6 +66,7 @@ class SwayIpc final : public WindowFocus {
     std::unique_ptr<QSocketNotifier> notifier_;
     WindowHandle focused_ = 0;
     WindowHandle previous_ = 0;
+    std::uint64_t keymapResets_ = 0;
 };
 
 } // namespace gd::wayland

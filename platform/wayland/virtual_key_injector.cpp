@@ -34,6 +34,14 @@ std::uint32_t keysymFor(VirtualKey code) {
 
 } // namespace
 
+std::vector<std::uint32_t> VirtualKeyInjector::keysyms() {
+    std::vector<std::uint32_t> all;
+    for (VirtualKey code = 0; code <= 0xFF; ++code)
+        if (const std::uint32_t keysym = keysymFor(code))
+            all.push_back(keysym);
+    return all;
+}
+
 std::uint32_t VirtualKeyInjector::scanCodeOf(VirtualKey code) {
     const std::uint32_t keysym = keysymFor(code);
     return keysym ? keyboard_.keycodeFor(keysym) : 0;

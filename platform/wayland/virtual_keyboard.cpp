@@ -8,6 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "keymap_lookup.h"
+#include "keymap_subset.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_connection.h"
 
@@ -48,13 +49,20 @@ std::optional<std::string> typingKeymap(std::u32string_view characters) {
 
 } // namespace
 
-std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(Connection& connection) {
+std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(Connection& connection,
+                                                         std::span<const std::uint32_t> keysyms) {
     if (!connection.virtualKeyboards() || !connection.seat())
         return nullptr;
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context)
         return nullptr;
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (keymap && !keysyms.empty()) {
+        const std::string subset = keymapSubset(keymap, keysyms);
+        xkb_keymap_unref(keymap);
+        keymap = xkb_keymap_new_from_string(context, subset.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
+    }
     if (!keymap) {
         xkb_context_unref(context);
         return nullptr;
@@ -113,13 +121,27 @@ std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {
     if (keycode < kEvdevOffset)
         return;
-    if (down && held_.empty())
+    if (down && held_.empty() && keymapMayBeReplaced())
         uploadKeymap();
     if (down)
         held_.insert(keycode);
     else if (held_.erase(keycode) == 0)
         return; // never pressed through us: a release would be somebody else's key
     send(keycode, down);
+}
+
+void VirtualKeyboard::followKeymapResets(std::function<std::uint64_t()> resets) {
+    resets_ = std::move(resets);
+    resetsSeen_ = resets_ ? resets_() : 0;
+}
+
+bool VirtualKeyboard::keymapMayBeReplaced() {
+    if (!resets_)
+        return true;
+    const std::uint64_t resets = resets_();
+    const bool moved = resets != resetsSeen_;
+    resetsSeen_ = resets;
+    return moved;
 }
 
 void VirtualKeyboard::send(std::uint32_t keycode, bool down) {

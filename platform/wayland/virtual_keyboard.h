@@ -1,10 +1,13 @@
 #pragma once
 // One virtual keyboard for the program's whole life: a headless seat has no keyboard until one
-// exists, and a keyboard made just for one press loses that press. Its keymap is uploaded again
-// at the start of every press, since a compositor reload replaces it.
+// exists, and a keyboard made just for one press loses that press. A compositor may give it the
+// keymap of its own configuration (sway does on a reload or a change of its input settings): the
+// keymap is uploaded again at the start of a press, every press unless the compositor tells when.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,8 +25,11 @@ class Connection;
 class VirtualKeyboard final : public KeyDevice {
   public:
     // Null when the compositor offers no virtual keyboard, or has no seat, or no keymap can be
-    // made (the layout comes from XKB_DEFAULT_LAYOUT and friends, "us" without them).
-    static std::unique_ptr<VirtualKeyboard> create(Connection& connection);
+    // made (the layout comes from XKB_DEFAULT_LAYOUT and friends, "us" without them). With
+    // keysyms, the keymap has only the layout's keys for them (keymap_subset.h): what the seat
+    // and its clients compile whenever our keyboard takes over from the user's.
+    static std::unique_ptr<VirtualKeyboard> create(Connection& connection,
+                                                   std::span<const std::uint32_t> keysyms = {});
     ~VirtualKeyboard();
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
@@ -34,6 +40,10 @@ class VirtualKeyboard final : public KeyDevice {
     // wlroots sends each keyboard's keys with that keyboard's own modifiers.
     bool sharesUserModifiers() const override { return false; }
     bool anyHeld() const { return !held_.empty(); }
+    // resets counts the times the compositor may have replaced our keymap (sway's IPC): from now
+    // on the keymap is uploaded again only at the first press after the count moves. Each upload
+    // costs the compositor a compile, and the clients too while our keyboard is the seat's.
+    void followKeymapResets(std::function<std::uint64_t()> resets);
     // Types the characters as they are, whatever the layout: each distinct one gets a key of a
     // keymap made for this text, and the layout's keymap comes back after the last key. False,
     // with nothing sent, when a character has no keysym or keys are held. Sent on the next flush.
@@ -42,6 +52,7 @@ class VirtualKeyboard final : public KeyDevice {
   private:
     VirtualKeyboard(zwp_virtual_keyboard_v1* keyboard, xkb_context* context, xkb_keymap* keymap);
     bool uploadKeymap() { return uploadKeymap(keymapText_); }
+    bool keymapMayBeReplaced();
     bool uploadKeymap(const std::string& text);
     void send(std::uint32_t keycode, bool down);
 
@@ -51,6 +62,8 @@ class VirtualKeyboard final : public KeyDevice {
     xkb_state* state_;
     std::string keymapText_;
     std::set<std::uint32_t> held_;
+    std::function<std::uint64_t()> resets_; // empty: the compositor does not tell
+    std::uint64_t resetsSeen_ = 0;
 };
 
 } // namespace gd::wayland

@@ -33,7 +33,7 @@ int widest(const QFontMetrics& metrics, const QStringList& pieces) {
 MessageBox::MessageBox(const QString& caption, const QString& text,
                        QDialogButtonBox::StandardButtons buttons,
                        QDialogButtonBox::StandardButton defaultButton)
-    : QDialog(nullptr), label_(new QLabel(text)), scroll_(new QScrollArea(this)),
+    : QDialog(nullptr), label_(new QLabel(text, this)),
       buttons_(new QDialogButtonBox(buttons, this)),
       escape_(buttons.testFlag(QDialogButtonBox::No) ? QDialogButtonBox::No : defaultButton),
       answer_(escape_) {
@@ -45,14 +45,11 @@ MessageBox::MessageBox(const QString& caption, const QString& text,
     // Not selectable: a selectable label lays its text out as a rich-text document, three times
     // over before the first frame, which costs glyphdeck's start-up box a tenth of its start.
     // Ctrl+C copies the whole text instead, as on Windows.
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(label_);
     buttons_->setCenterButtons(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(scroll_);
+    layout->addWidget(label_);
     layout->addWidget(buttons_);
 
     connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
@@ -74,7 +71,7 @@ void MessageBox::fitToScreen() {
     const QRect available = screen->availableGeometry();
     const QMargins margins = layout()->contentsMargins();
     const int spacing = std::max(0, layout()->spacing());
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QFontMetrics metrics(label_->font());
 
     const int widestLabel =
@@ -97,14 +94,33 @@ void MessageBox::fitToScreen() {
     // A word wider than the screen (a long path) scrolls sideways rather than being cut.
     const int labelWidth = std::max(width, words);
     int viewHeight = label_->heightForWidth(labelWidth) + (labelWidth > width ? scrollBar : 0);
+    if (labelWidth == width && viewHeight <= tallestLabel && !scroll_) {
+        label_->setFixedSize(width, viewHeight);
+        adjustSize();
+        return;
+    }
     int viewWidth = width;
     if (viewHeight > tallestLabel) {
         viewHeight = std::max(1, tallestLabel);
         viewWidth += scrollBar;
     }
-    label_->setMinimumWidth(words);
+    scrollLabel();
+    label_->setMinimumSize(words, 0);
+    label_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     scroll_->setFixedSize(viewWidth, viewHeight);
     adjustSize();
+}
+
+// Made only for a text larger than the screen: a scroll area and its bars page in 0.13 MiB of
+// Qt's code, which a box that fits does without.
+void MessageBox::scrollLabel() {
+    if (scroll_)
+        return;
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    delete layout()->replaceWidget(label_, scroll_);
+    scroll_->setWidget(label_);
 }
 
 void MessageBox::present() {

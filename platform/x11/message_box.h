@@ -27,6 +27,7 @@ class MessageBox final : public QDialog {
 
     QString text() const;
     QLabel* label() const { return label_; }
+    // Only where the text is larger than the screen; otherwise the label is in the box itself.
     QScrollArea* scrollArea() const { return scroll_; }
     QDialogButtonBox* buttonBox() const { return buttons_; }
     QDialogButtonBox::StandardButton escapeButton() const { return escape_; }
@@ -38,9 +39,10 @@ class MessageBox final : public QDialog {
 
   private:
     void fitToScreen();
+    void scrollLabel();
 
     QLabel* label_;
-    QScrollArea* scroll_;
+    QScrollArea* scroll_ = nullptr;
     QDialogButtonBox* buttons_;
     QDialogButtonBox::StandardButton escape_;
     QDialogButtonBox::StandardButton answer_;

@@ -1,7 +1,9 @@
 #pragma once
 #include <QIcon>
-#include <QString>
 #include <array>
+#include <span>
+
+#include "icon_pixels.h"
 
 namespace gd::x11 {
 
@@ -10,8 +12,12 @@ namespace gd::x11 {
 // reads it back: with 128 and 256 pixels that was 363 KB per window, sent twice.
 inline constexpr std::array kProgramIconSizes{16, 22, 24, 32, 48, 64};
 
-// The program's icon from its PNG resources ":/icons/NAME-SIZE.png". Decoded directly as PNG:
-// going through QIcon::addFile loads the icon-engine and image-format plugins at start-up.
-QIcon programIcon(const QString& name);
+// The program's icon in kProgramIconSizes, compiled into each program from its PNG files
+// (gd_program_icon_pixels in CMake).
+std::span<const IconImage> programIconImages();
+
+inline QIcon programIcon() {
+    return iconFromImages(programIconImages());
+}
 
 } // namespace gd::x11

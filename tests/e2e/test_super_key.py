@@ -9,7 +9,9 @@ to free the Super key, the trace marks the hotkey, a box tells the user once).
     xfwm4         xfsettingsd running a command on Super_L (core grab that keeps the key):
                   reported; with Shift pressed first the Super grab does not apply: delivered
     i3            bindsym --release Super_L (core grab that keeps the key): as xfwm4
-    fluxbox, openbox   no grab of Super alone: delivered
+    cinnamon      its menu on Super_L (XInput 2 grab), its own shortcuts on Super+C and
+                  Super+Shift+C: reported; with Shift pressed first: delivered
+    marco, kwin_x11, fluxbox, openbox   no grab of Super alone: delivered
 """
 
 import os
@@ -21,13 +23,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
-from window_managers import WINDOW_MANAGERS, wm_name  # noqa: E402
+from window_managers import WINDOW_MANAGERS, keyboard_grabbed, wm_name  # noqa: E402
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
 HARFPAD_TITLE = "GLYPHDECK"  # the box's caption: the application title
 COMBINATIONS = [f"Super + {shift}{letter}" for letter in "CGIOUS" for shift in ("", "Shift + ")]
 WIN_KEY_ALONE = "may not work: another program grabs the Super key alone"
+XINPUT2 = "may not work: another program grabs it through XInput 2"
 HOLD = 0.3
 
 # What a person presses, in order (released in reverse), and what it types.
@@ -36,19 +39,40 @@ PRESSES = {
     "Super+Shift+C": (("super", "shift", "c"), "Ç"),
     "Shift first": (("shift", "super", "c"), "Ç"),
 }
+# Every combination of the table, as a person presses it, and what it types.
+TYPED = {"C": "çÇ", "G": "ğĞ", "I": "ıİ", "O": "öÖ", "U": "üÜ", "S": "şŞ"}
+TABLE_PRESSES = {f"Super + {shift}{letter}": (("super", *shift_key, letter.lower()), text)
+                 for letter, pair in TYPED.items()
+                 for (shift, shift_key), text in zip((("", ()), ("Shift + ", ("shift",))), pair)}
 D, R = "delivered", "reported"
+WIN_KEY_ALONE_EVERYWHERE = {c: WIN_KEY_ALONE for c in COMBINATIONS}
+# Cinnamon's own shortcuts: the calendar on Super+C, notifications on Super+Shift+C, desklets on
+# Super+S, rotation lock on Super+O, the sound menu on Super+Shift+S; the probe also finds
+# Super+Shift+O held, which it replays all the same ("may").
+CINNAMON_HELD = {f"Super + {shift}{letter}": XINPUT2 for letter in "COS"
+                 for shift in ("", "Shift + ")}
 # Per window manager: the outcome of each press (the same with the pointer over the target and
-# over the bare desktop), and the hint --check-hotkeys ends with (None: it reports all "ok").
+# over the bare desktop), the combinations --check-hotkeys marks (with why; all others "ok") and
+# the hint it ends with (None where it marks nothing).
 EXPECTED = {
-    "mutter": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
-    "xfwm4": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+    "mutter": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "xfwm4": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, WIN_KEY_ALONE_EVERYWHERE,
               "To free the Super key under Xfwm4: remove the shortcut on Super_L (or Super_R) "
               "under Application Shortcuts in xfce4-keyboard-settings."),
-    "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D},
+    "i3": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, WIN_KEY_ALONE_EVERYWHERE,
            "To free the Super key under i3: remove the bindsym on Super_L (or Super_R) from the "
            "i3 config and reload it."),
-    "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
-    "openbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, None),
+    # With Shift pressed first its menu's grab of Super_L alone does not start, and the press
+    # reaches our grab of Super+Shift+C rather than its notifications' shortcut (measured).
+    "cinnamon": ({"Super+C": R, "Super+Shift+C": R, "Shift first": D}, CINNAMON_HELD,
+                 "To free these combinations under Mutter (Muffin): change Cinnamon's shortcuts "
+                 "on them in Keyboard > Shortcuts, or in the settings of the applet that uses "
+                 "them (the calendar's is Super+C, notifications' Super+Shift+C, sound's "
+                 "Super+Shift+S)."),
+    "marco": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "kwin_x11": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "fluxbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
+    "openbox": ({"Super+C": D, "Super+Shift+C": D, "Shift first": D}, {}, None),
 }
 POINTERS = ("over the target", "over the bare desktop")
 
@@ -75,6 +99,13 @@ class SuperKeyDesktop(unittest.TestCase):
                                 timeout=STEP_TIMEOUT)
         return result.returncode, result.stdout.decode("utf-8").splitlines()
 
+    def press(self, keys):
+        """Presses the keys in order and lets go in reverse. Key repeat is switched off first:
+        mutter and Cinnamon set the desktop's own delay (500 ms), which a key-up on a loaded
+        machine may miss, and every repeat of a held hotkey types once more."""
+        self.desk.stop_auto_repeat()
+        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+
     def point_at(self, where, target):
         """Moves the pointer over the target, or to a spot that no managed window covers."""
         if where == "over the target":
@@ -93,7 +124,7 @@ class SuperKeyDesktop(unittest.TestCase):
         target = self.desk.start_target(title=f"Target {toolkit}", toolkit=toolkit)
         self.point_at(pointer, target)
         since = keypad.mark()
-        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        self.press(keys)
         if expect_delivery:
             keypad.wait_delivered(since)
         else:
@@ -103,24 +134,28 @@ class SuperKeyDesktop(unittest.TestCase):
                 keypad.process.wait_for_line(r" pasted$", since, timeout=3.0)
             except DesktopError:
                 pass
+            # A popup of the desktop's that the key opened (Cinnamon's calendar) holds the
+            # keyboard; the user closes it before going on.
+            if keyboard_grabbed(self.desk):
+                self.desk.xdotool("key", "Escape")
+                wait_until(lambda: not keyboard_grabbed(self.desk),
+                           what="the desktop's popup to let go of the keyboard")
         return target.finish().decode("utf-8")
 
     def run_rows(self):
-        outcomes, hint = EXPECTED[self.WM]
+        outcomes, marked, hint = EXPECTED[self.WM]
         status, lines = self.check_hotkeys()
         reported = hint is not None
-        if reported:
-            self.assertEqual(lines, [f"{c}: {WIN_KEY_ALONE}" for c in COMBINATIONS] + [hint])
-            self.assertEqual(status, 1)
-        else:
-            self.assertEqual(lines, [f"{c}: ok" for c in COMBINATIONS])
-            self.assertEqual(status, 0)
+        self.assertEqual(lines, [f"{c}: {marked.get(c, 'ok')}" for c in COMBINATIONS]
+                         + ([hint] if reported else []))
+        self.assertEqual(status, 1 if reported else 0)
 
         keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
         if reported:
             keypad.process.wait_for_line(re.escape(hint))
-            self.assertEqual(keypad.process.count_lines(
-                rf" hotkey Super \+ (Shift \+ )?C: held, {WIN_KEY_ALONE}$"), 2)
+            for combination in ("Super + C", "Super + Shift + C"):
+                self.assertEqual(keypad.process.count_lines(
+                    rf" hotkey {re.escape(combination)}: held, {marked[combination]}$"), 1)
             self.desk.find_window(pid=keypad.process.pid, name=f"^{HARFPAD_TITLE}$")
 
         results = []
@@ -159,7 +194,7 @@ class MutterTests(SuperKeyDesktop):
         self.desk.activate(keypad.window)
         since = keypad.mark()
         keys, text = PRESSES["Super+C"]
-        self.desk.xdotool("keydown", *keys, "sleep", str(HOLD), "keyup", *reversed(keys))
+        self.press(keys)
         keypad.wait_delivered(since)
         self.assert_wm_alive()
         self.assertEqual(target.finish().decode("utf-8"), text)
@@ -178,6 +213,42 @@ class I3Tests(SuperKeyDesktop):
 
     def test_rows(self):
         self.run_rows()
+
+
+class MarcoTests(SuperKeyDesktop):
+    WM = "marco"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class KwinX11Tests(SuperKeyDesktop):
+    WM = "kwin_x11"
+
+    def test_rows(self):
+        self.run_rows()
+
+
+class CinnamonTests(SuperKeyDesktop):
+    WM = "cinnamon"
+
+    def test_rows(self):
+        self.run_rows()
+
+    def test_every_combination_said_ok_arrives(self):
+        """Cinnamon's grab of Super_L replays the keys it has no shortcut for, as mutter does:
+        what --check-hotkeys calls "ok" must arrive, with the pointer anywhere."""
+        _, marked, _ = EXPECTED[self.WM]
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$")
+        free = [c for c in COMBINATIONS if c not in marked]
+        self.assertEqual(len(free), 6)
+        arrived = {}
+        for i, combination in enumerate(free):
+            keys, _ = TABLE_PRESSES[combination]
+            pointer, toolkit = POINTERS[i % 2], ("gtk", "tk")[i % 2]
+            arrived[combination] = self.press_row(keypad, keys, pointer, toolkit, True)
+            self.assert_wm_alive()
+        self.assertEqual(arrived, {c: TABLE_PRESSES[c][1] for c in free})
 
 
 class FluxboxTests(SuperKeyDesktop):
@@ -207,6 +278,22 @@ class NegativeControlTests(SuperKeyDesktop):
         arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
         self.assert_wm_alive()
         self.assertEqual(arrived, "c")
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+
+
+class CinnamonNegativeControlTests(SuperKeyDesktop):
+    """With the hotkeys on the root window alone, Cinnamon's grab of Super_L replays Super+G
+    past our grab: the target gets a plain "g". CinnamonTests has it arrive as "ğ"."""
+
+    WM = "cinnamon"
+    EXTRA_ENV = {"GLYPHDECK_ACTIVE_WINDOW_GRABS": "0"}
+
+    def test_without_the_active_window_grabs_super_g_types_a_plain_g(self):
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        keys, _ = TABLE_PRESSES["Super + G"]
+        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
+        self.assert_wm_alive()
+        self.assertEqual(arrived, "g")
         self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
 
 

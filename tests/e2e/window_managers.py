@@ -6,10 +6,13 @@ itself through _NET_SUPPORTING_WM_CHECK.
     name, process = WINDOW_MANAGERS["i3"](desk)        # "i3", the running i3
 
 Some of them grab the Super key alone: mutter (GNOME's overlay key, through XInput 2), xfwm4's
-settings daemon with a command on Super_L, i3 with a binding on the release of Super_L.
+settings daemon with a command on Super_L, i3 with a binding on the release of Super_L, and
+cinnamon (its menu on Super_L, through XInput 2), which also takes Super+C (the calendar applet)
+and Super+Shift+C (notifications) for itself.
 """
 
 import ctypes
+import itertools
 import os
 import re
 import subprocess
@@ -18,7 +21,8 @@ from desktop import STEP_TIMEOUT, DesktopError, wait_until
 from session_bus import start_session_bus
 
 XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
-LOCKS = 0x02 | 0x10  # LockMask | Mod2Mask, where Xvfb's keymap puts Num Lock
+CAPS_LOCK = 0x02  # LockMask
+LOCKS = CAPS_LOCK | 0x10  # and Mod2Mask, where Xvfb's keymap puts Num Lock
 
 # No exec lines: nothing else starts. Windows float, so that the pointer can rest on the bare
 # desktop beside them as it can under the other window managers.
@@ -36,6 +40,20 @@ class _XErrorEvent(ctypes.Structure):
 
 
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_XErrorEvent))
+
+
+class _XIEventMask(ctypes.Structure):
+    _fields_ = [("deviceid", ctypes.c_int), ("mask_len", ctypes.c_int),
+                ("mask", ctypes.POINTER(ctypes.c_ubyte))]
+
+
+class _XIGrabModifiers(ctypes.Structure):
+    _fields_ = [("modifiers", ctypes.c_int), ("status", ctypes.c_int)]
+
+
+XI_ALL_MASTER_DEVICES = 1
+XI_KEY_PRESS = 2
+SUPER = 0x40  # Mod4Mask
 
 
 class XConnection:
@@ -87,6 +105,55 @@ class XConnection:
             self.x11.XSetErrorHandler(previous)
         return 10 in errors  # BadAccess
 
+    def keyboard_grabbed(self):
+        """Another client holds the whole keyboard (a popup menu of the desktop's, say): our
+        grab of it comes back AlreadyGrabbed."""
+        x = self.x11
+        x.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_ulong]
+        x.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        status = x.XGrabKeyboard(self.handle, self.root, 0, 1, 1, 0)
+        if status == 0:  # GrabSuccess
+            x.XUngrabKeyboard(self.handle, 0)
+            x.XSync(self.handle, 0)
+        return status == 1  # AlreadyGrabbed
+
+    def key_grabbed_through_xinput2(self, keysym, modifiers=LOCKS):
+        """Another client holds an XInput 2 grab of the key (with these modifiers) on the root
+        window, as mutter and its forks take their shortcuts: our grab of the same comes back
+        failed. Asked, as above, with the lock keys on."""
+        xi = ctypes.CDLL("libXi.so.6")
+        xi.XIQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                      ctypes.POINTER(ctypes.c_int)]
+        grab_args = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+        xi.XIGrabKeycode.argtypes = grab_args + [
+            ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.POINTER(_XIEventMask), ctypes.c_int,
+            ctypes.POINTER(_XIGrabModifiers)]
+        xi.XIUngrabKeycode.argtypes = grab_args + [ctypes.c_int, ctypes.POINTER(_XIGrabModifiers)]
+        major, minor = ctypes.c_int(2), ctypes.c_int(0)
+        if xi.XIQueryVersion(self.handle, ctypes.byref(major), ctypes.byref(minor)) != 0:
+            raise DesktopError("the X server has no XInput 2")
+        code = self.x11.XKeysymToKeycode(self.handle, self.x11.XStringToKeysym(keysym.encode()))
+        bits = (ctypes.c_ubyte * 4)()
+        bits[XI_KEY_PRESS >> 3] |= 1 << (XI_KEY_PRESS & 7)
+        mask = _XIEventMask(XI_ALL_MASTER_DEVICES, len(bits), bits)
+        grab = _XIGrabModifiers(modifiers, 0)
+        failed = xi.XIGrabKeycode(self.handle, XI_ALL_MASTER_DEVICES, code, self.root, 1, 1, 0,
+                                  ctypes.byref(mask), 1, ctypes.byref(grab))
+        if failed == 0:
+            xi.XIUngrabKeycode(self.handle, XI_ALL_MASTER_DEVICES, code, self.root, 1,
+                               ctypes.byref(grab))
+        self.x11.XSync(self.handle, 0)
+        return failed > 0
+
+
+def keyboard_grabbed(desktop):
+    x = XConnection(desktop.display)
+    try:
+        return x.keyboard_grabbed()
+    finally:
+        x.close()
+
 
 def wm_name(desktop):
     """The name the window manager gives itself, "" before it has taken the screen."""
@@ -110,17 +177,33 @@ def wait_managing(desktop, process, name_pattern):
     return wait_until(managing, what=f"{process.name} to manage the screen"), process
 
 
-def wait_grabbing(desktop, process, keysym):
-    """Waits until the process has grabbed the key on the root window."""
+def wait_grabbing(desktop, process, keysym, modifiers=0, xinput2=False):
+    """Waits until the process has grabbed the key, with these modifiers, on the root window
+    (through XInput 2 where it grabs that way). A probe that meets the process's own grab of
+    the same variant makes that grab fail for good, so the probes take turns between two lock
+    variants, each of which it grabs in the same burst: one of them is always left to find."""
+    variants = itertools.cycle((modifiers | CAPS_LOCK, modifiers | LOCKS))
     def grabbed():
         if not process.running():
             raise DesktopError(f"{process.name} exited: {process.lines()[-20:]}")
-        return x.key_grabbed_by_another(keysym)
+        if xinput2:
+            return x.key_grabbed_through_xinput2(keysym, next(variants))
+        return x.key_grabbed_by_another(keysym, next(variants))
     x = XConnection(desktop.display)
     try:
-        wait_until(grabbed, what=f"{process.name} to grab {keysym}")
+        wait_until(grabbed, what=f"{process.name} to grab {keysym} with modifiers {modifiers:#x}")
     finally:
         x.close()
+
+
+def bus_name_owned(desktop, name, process):
+    """The name has an owner on the desktop's session bus (the process must still run)."""
+    if not process.running():
+        raise DesktopError(f"{process.name} exited: {process.lines()[-20:]}")
+    out = desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                       "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                       f"string:{name}"], check=False)
+    return "boolean true" in out
 
 
 def scratch_home(desktop):
@@ -154,6 +237,47 @@ def start_mutter(desktop):
     desktop.env["GSETTINGS_BACKEND"] = "keyfile"
     process = desktop.spawn("mutter", ["mutter", "--x11", "--replace", "--sm-disable"])
     return wait_managing(desktop, process, ".")
+
+
+def start_marco(desktop):
+    """MATE's window manager as a new user finds it, settings from a key file through a session
+    bus of its own. Marco reads the mouse settings of MATE's settings daemon and ends at once
+    when their schema (mate-settings-daemon-common, which marco does not depend on) is
+    missing."""
+    scratch_home(desktop)
+    start_session_bus(desktop)
+    desktop.env["GSETTINGS_BACKEND"] = "keyfile"
+    return wait_managing(desktop, desktop.spawn("marco", ["marco", "--replace"]),
+                         r"^Metacity \(Marco\)$")
+
+
+def start_kwin_x11(desktop):
+    """Plasma's window manager on X11 under a session bus of its own, with kglobalaccel (which
+    Plasma starts on the bus) holding KWin's shortcuts; the Meta key alone opens the launcher
+    through raw XInput 2 events, without a grab."""
+    scratch_home(desktop)
+    start_session_bus(desktop)
+    kglobalaccel = desktop.spawn("kglobalaccel5", ["kglobalaccel5"])
+    wait_until(lambda: bus_name_owned(desktop, "org.kde.kglobalaccel", kglobalaccel),
+               what="kglobalaccel on the session bus")
+    managing = wait_managing(desktop, desktop.spawn("kwin_x11", ["kwin_x11", "--replace"]),
+                             "^KWin$")
+    wait_grabbing(desktop, kglobalaccel, "d", SUPER)  # KWin's Show Desktop: its shortcuts hold
+    return managing
+
+
+def start_cinnamon(desktop):
+    """Cinnamon 5.6 (its window manager is Muffin, a fork of mutter) with its default settings
+    from a key file, through a session bus of its own."""
+    scratch_home(desktop)
+    start_session_bus(desktop)
+    desktop.env["GSETTINGS_BACKEND"] = "keyfile"
+    process = desktop.spawn("cinnamon", ["cinnamon", "--replace"])
+    managing = wait_managing(desktop, process, r"^Mutter \(Muffin\)$")
+    # It names itself before its applets are loaded; the calendar applet's Super+C comes last.
+    process.wait_for_line(r"Cinnamon took \d+ ms to start")
+    wait_grabbing(desktop, process, "c", SUPER, xinput2=True)
+    return managing
 
 
 def start_xfwm4(desktop):
@@ -193,6 +317,9 @@ WINDOW_MANAGERS = {
     "mutter": start_mutter,
     "xfwm4": start_xfwm4,
     "i3": start_i3,
+    "marco": start_marco,
+    "kwin_x11": start_kwin_x11,
+    "cinnamon": start_cinnamon,
     "fluxbox": start_fluxbox,
     "openbox": start_openbox,
 }

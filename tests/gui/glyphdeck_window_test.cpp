@@ -49,7 +49,8 @@ const QString kTitle = QString::fromLatin1(kApplicationTitle);
 QString hiddenText(const MessageBox& box) {
     const QLabel* label = box.label();
     const QScrollArea* scroll = box.scrollArea();
-    const QWidget* viewport = scroll->viewport();
+    // Without a scroll area the label is the view: it must hold all of its text.
+    const QWidget* viewport = scroll ? scroll->viewport() : label;
     const QFontMetrics metrics(label->font());
     QStringList faults;
     if (label->heightForWidth(label->width()) > label->height())
@@ -67,6 +68,8 @@ QString hiddenText(const MessageBox& box) {
         faults << QStringLiteral("%1 px wide text in a %2 px view without a scroll bar")
                       .arg(label->width())
                       .arg(viewport->width());
+    if (!box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), viewport->size())))
+        faults << QStringLiteral("the text's view lies outside the box");
     if (!box.screen()->availableGeometry().contains(box.frameGeometry()))
         faults << QStringLiteral("the box (%1x%2) does not fit on the screen")
                       .arg(box.frameGeometry().width())
@@ -85,6 +88,7 @@ struct SeenBox {
     QPoint position;
     QString hidden; // what of the text does not show
     bool modal = false;
+    bool scrolls = false; // the text is in a scroll area
 };
 
 // Stands in for the user in front of the dialogs, from the event loops that they run: records
@@ -126,7 +130,8 @@ class User : public QObject {
                      {},
                      box->pos(),
                      hiddenText(*box),
-                     box->isModal() || QApplication::activeModalWidget() != nullptr};
+                     box->isModal() || QApplication::activeModalWidget() != nullptr,
+                     box->scrollArea() != nullptr};
         for (QAbstractButton* button : box->buttonBox()->buttons()) {
             const QString text = QString(button->text()).remove(QLatin1Char('&'));
             seen.buttons << text;
@@ -265,8 +270,10 @@ class GlyphdeckWindowTest : public QObject {
         keypad.About1Click();
 
         QStringList titles;
+        int scrolling = 0;
         for (const SeenBox& seen : user.boxes) {
             titles << seen.title.right(20);
+            scrolling += seen.scrolls;
             QVERIFY2(seen.hidden.isEmpty(),
                      qPrintable(seen.title + QStringLiteral(": ") + seen.hidden));
         }
@@ -277,6 +284,9 @@ class GlyphdeckWindowTest : public QObject {
                                       kTitle.right(20), kTitle.right(20), kTitle.right(20)}));
         QVERIFY(user.boxes[8].text.contains(
             QStringLiteral("R&D - Ctrl + Shift + 8 (not available: taken by another program)")));
+        // Both ways of showing the text were seen: in place, and scrolled past the screen's size.
+        QVERIFY(scrolling > 0);
+        QVERIFY(scrolling < user.boxes.size());
     }
 
     // The keypad stays usable while a box is up, as beside a Windows message box.

@@ -57,7 +57,8 @@ TEST(DesktopGrabs, TheHintNamesWhatFreesTheSuperKeyUnderEachWindowManager) {
     const std::pair<const char*, const char*> cases[] = {
         {"Mutter", "gsettings set org.gnome.mutter overlay-key ''"},
         {"GNOME Shell", "gsettings set org.gnome.mutter overlay-key ''"},
-        {"Mutter (Muffin)", "gsettings set org.cinnamon.muffin overlay-key ''"},
+        // Cinnamon leaves muffin's overlay key empty: its menu applet holds Super_L.
+        {"Mutter (Muffin)", "give the menu applet another keyboard shortcut in its settings"},
         {"cinnamon", "Keyboard > Shortcuts"},
         {"Xfwm4", "Application Shortcuts in xfce4-keyboard-settings"},
         {"i3", "remove the bindsym on Super_L"},
@@ -72,6 +73,58 @@ TEST(DesktopGrabs, TheHintNamesWhatFreesTheSuperKeyUnderEachWindowManager) {
                                      (*name ? name : "the desktop") + ": "))
             << hint;
     }
+}
+
+TEST(DesktopGrabs, TheHintForADesktopsOwnShortcutsIsGivenWhereItIsKnown) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Mutter (Muffin)", "To free these combinations under Mutter (Muffin): change Cinnamon's "
+                            "shortcuts on them in Keyboard > Shortcuts, or in the settings of "
+                            "the applet that uses them (the calendar's is Super+C, "
+                            "notifications' Super+Shift+C, sound's Super+Shift+S)."},
+        {"cinnamon", "To free these combinations under cinnamon: change Cinnamon's shortcuts"},
+        {"Mutter", ""},
+        {"Xfwm4", ""},
+        {"i3", ""},
+        {"", ""},
+    };
+    for (const auto& [name, text] : cases) {
+        const std::string hint = freeCombinationsHint(name);
+        if (*text)
+            EXPECT_TRUE(hint.starts_with(text)) << name << ": " << hint;
+        else
+            EXPECT_EQ(hint, "") << name;
+    }
+}
+
+TEST(DesktopGrabs, CheckUnderCinnamonNamesItsShortcutsAndHowToFreeThem) {
+    FakeHotkeySystem desktop;
+    DesktopGrabs grabs = winKeyGrabbed(false, true, "Mutter (Muffin)");
+    grabs.combinationXInput2.assign(12, false);
+    grabs.combinationXInput2[0] = grabs.combinationXInput2[1] = true; // Super+C, Super+Shift+C
+    const HotkeyCheck check = checkHotkeys(harfpadHotkeyTable(), desktop, desktop, "Super", grabs);
+    EXPECT_EQ(check.exitStatus, 1);
+    EXPECT_TRUE(check.report.starts_with(
+        "Super + C: may not work: another program grabs it through XInput 2\n"
+        "Super + Shift + C: may not work: another program grabs it through XInput 2\n"
+        "Super + G: ok\n"))
+        << check.report;
+    // Its Super_L grab is XInput 2 alone, which the grab on the active window beats: no hint
+    // about the Super key.
+    EXPECT_TRUE(check.report.ends_with("Super + Shift + S: ok\n" +
+                                       freeCombinationsHint("Mutter (Muffin)") + "\n"))
+        << check.report;
+    EXPECT_THAT(check.report, ::testing::Not(HasSubstr("To free the Super key")));
+}
+
+TEST(DesktopGrabs, BothHintsWhereBothCausesAreFound) {
+    FakeHotkeySystem desktop;
+    DesktopGrabs grabs = winKeyGrabbed(true, true, "Mutter (Muffin)");
+    grabs.combinationXInput2.assign(12, false);
+    grabs.combinationXInput2[0] = true;
+    const HotkeyCheck check = checkHotkeys(harfpadHotkeyTable(), desktop, desktop, "Super", grabs);
+    EXPECT_TRUE(check.report.ends_with(freeWinKeyHint("Mutter (Muffin)") + "\n" +
+                                       freeCombinationsHint("Mutter (Muffin)") + "\n"))
+        << check.report;
 }
 
 TEST(DesktopGrabs, CheckReportsWhatMayNotWorkWithTheHintAndFails) {
@@ -159,6 +212,23 @@ TEST(DesktopGrabs, TheSessionMarksTracesAndTellsOnce) {
     EXPECT_EQ(s.session.hotkeys().status(0).caveat, kWinKeyAlone);
     EXPECT_THAT(s.desk.traces,
                 ElementsAre("hotkey Super + C: held, may not work: " + std::string(kWinKeyAlone)));
+}
+
+TEST(DesktopGrabs, TheSessionTracesEachHintLine) {
+    Session s;
+    s.session.start();
+    s.desk.traces.clear();
+    DesktopGrabs grabs = winKeyGrabbed(true, false, "Mutter (Muffin)");
+    grabs.combinationXInput2 = {true, false};
+    const std::string notice = s.session.othersGrabsFound("harfpad", grabs);
+    EXPECT_TRUE(notice.ends_with(freeWinKeyHint("Mutter (Muffin)") + "\n" +
+                                 freeCombinationsHint("Mutter (Muffin)") + "\n"))
+        << notice;
+    EXPECT_THAT(
+        s.desk.traces,
+        ElementsAre("hotkey Super + C: held, may not work: " + std::string(kXInput2),
+                    "hotkey Super + Shift + C: held, may not work: " + std::string(kWinKeyAlone),
+                    freeWinKeyHint("Mutter (Muffin)"), freeCombinationsHint("Mutter (Muffin)")));
 }
 
 TEST(DesktopGrabs, TheSessionTellsNothingWhereNothingStandsInTheWay) {

@@ -2,12 +2,14 @@
 """A native Wayland GTK 3 text field as the application the user types into.
 
 Reports on stdout, one line each, flushed: "ready" once shown, "focus in" / "focus out" as the
-window gains or loses the keyboard, and "text HEX" with the field's whole content as UTF-8 in
-hex after every change, so a test sees exactly the bytes that arrived and in which order.
+window gains or loses the keyboard, and "text HEX SECONDS" with the field's whole content as UTF-8
+in hex after every change, so a test sees exactly the bytes that arrived and in which order, and
+the CLOCK_MONOTONIC time of the change (for the benchmarks: no polling delay in it).
 Run with GDK_BACKEND=wayland; the title is the first argument.
 """
 
 import sys
+import time
 
 import gi
 
@@ -26,7 +28,8 @@ def main():
     window.set_default_size(400, 80)
     entry = Gtk.Entry()
     window.add(entry)
-    entry.connect("changed", lambda e: report("text " + e.get_text().encode("utf-8").hex()))
+    entry.connect("changed", lambda e: report(
+        f"text {e.get_text().encode('utf-8').hex()} {time.monotonic():.6f}"))
     window.connect("focus-in-event", lambda *a: report("focus in") or False)
     window.connect("focus-out-event", lambda *a: report("focus out") or False)
     window.connect("destroy", Gtk.main_quit)

@@ -5,13 +5,14 @@ XDG_RUNTIME_DIR.
     with KWinDesktop(listed=["harfpad", "user_keyboard"]) as desk:
         keys = desk.start_user_keyboard()   # the seat's keyboard: fake input, for the whole test
         keypad = desk.spawn_lines("harfpad", [desk.program("harfpad"), "--verbose"])
-        target = desk.start_target()        # a native GTK text field, focused
+        target = desk.start_target()        # a native GTK (or "qt") text field, focused
         ...
 
 KWin offers its fake input only to a program that a .desktop entry names at its exact path, and
 it reads that path from /proc/PID/exe: every program here runs as the compositor's user, from
 copies in the desktop's own folder (which that user can read wherever the build lies). The
-programs in `listed` get entries; the others run unlisted. A copy of kwin_wayland runs, since
+programs in `listed` get entries for fake input, those of them also in `window_management` for
+KWin's window list (org_kde_plasma_window_management) too; the others run unlisted. A copy of kwin_wayland runs, since
 the installed one carries a file capability that a container may refuse.
 
 Every process started is recorded and exactly those are stopped; every step waits by polling
@@ -24,17 +25,19 @@ import shutil
 import subprocess
 
 from wayland_desktop import (STEP_TIMEOUT, DesktopError, GtkTarget, HeadlessCompositor,
-                             LineProcess, Process, UserKeyboard, bin_path, wait_until)
+                             LineProcess, Process, QtTarget, UserKeyboard, bin_path, wait_until)
 
 PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
+COPIED = PROGRAMS + ("qt_field_target",)
 
 
 class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
-    def __init__(self, listed=PROGRAMS, size=(1280, 800)):
+    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800)):
         super().__init__()
         self.listed = listed
+        self.window_management = window_management
         self.size = size
         self._scripts = 0
 
@@ -54,7 +57,7 @@ class KWinDesktop(HeadlessCompositor):
         os.mkdir(home, 0o755)
         binaries = os.path.join(self.tmp, "bin")
         os.mkdir(binaries, 0o755)
-        for name in PROGRAMS:
+        for name in COPIED:
             shutil.copy(bin_path(name), os.path.join(binaries, name))
         shutil.copy(kwin, os.path.join(binaries, "kwin_wayland"))  # without its capability
         for name in os.listdir(binaries):
@@ -62,10 +65,13 @@ class KWinDesktop(HeadlessCompositor):
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
         for name in self.listed:
+            interfaces = ["org_kde_kwin_fake_input"]
+            if name in self.window_management:
+                interfaces.append("org_kde_plasma_window_management")
             with open(os.path.join(applications, f"gd-test-{name}.desktop"), "w") as f:
                 f.write("[Desktop Entry]\nType=Application\n"
                         f"Name={name}\nExec={self.program(name)}\nNoDisplay=true\n"
-                        "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+                        f"X-KDE-Wayland-Interfaces={','.join(interfaces)}\n")
         for folder, _, files in os.walk(self.tmp):
             os.chown(folder, user.pw_uid, user.pw_gid)
             for name in files:
@@ -92,7 +98,7 @@ class KWinDesktop(HeadlessCompositor):
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
         """Runs argv as the compositor's user; a built program runs from the desktop's copy."""
-        if argv and os.path.basename(argv[0]) in PROGRAMS:
+        if argv and os.path.basename(argv[0]) in COPIED:
             argv = [self.program(os.path.basename(argv[0]))] + list(argv[1:])
         env = dict(self.env, **(extra_env or {}))
         process = LineProcess(name, self.drop + argv, env, stdin=stdin)
@@ -108,8 +114,8 @@ class KWinDesktop(HeadlessCompositor):
     def start_user_keyboard(self):
         return UserKeyboard(self)
 
-    def start_target(self, title="Target"):
-        return GtkTarget(self, title)
+    def start_target(self, title="Target", toolkit="gtk"):
+        return QtTarget(self, title) if toolkit == "qt" else GtkTarget(self, title)
 
     def script(self, body):
         """Runs a KWin script; gives back the lines it printed with print()."""
@@ -140,6 +146,25 @@ class KWinDesktop(HeadlessCompositor):
             " print(c.resourceClass + '\\t' + c.caption + '\\t' + (c === workspace.activeClient));"
             " }); print('end');")
         return [tuple(line.split("\t")) for line in lines]
+
+    def set_kwin_shortcut(self, action, keys):
+        """Gives one of KWin's own shortcuts (Qt key codes) through kglobalaccel, as System
+        Settings does; [] takes it away."""
+        subprocess.run(["gdbus", "call", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"],
+                        "--dest", "org.kde.kglobalaccel", "--object-path", "/kglobalaccel",
+                        "--method", "org.kde.KGlobalAccel.setForeignShortcut",
+                        repr(["kwin", action, "KWin", action]), f"@ai {keys!r}"],
+                       capture_output=True, timeout=STEP_TIMEOUT, check=True)
+
+    def surface_area(self, resource_class):
+        """(x, y, width, height) on the screen of what that program's window draws itself."""
+        lines = self.script(
+            "workspace.clientList().forEach(function (c) {"
+            f" if (c.resourceClass === {resource_class!r}) {{ var g = c.bufferGeometry;"
+            " print([g.x, g.y, g.width, g.height].join(' ')); } }); print('end');")
+        if not lines:
+            raise DesktopError(f"no window of {resource_class}")
+        return tuple(round(float(v)) for v in lines[0].split())
 
     def activate(self, caption):
         """Gives the window of that caption the focus."""

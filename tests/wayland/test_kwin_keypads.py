@@ -1,7 +1,8 @@
-"""Both keypads on headless KWin (Plasma 5.27), typing into a native GTK text field: Ctrl+V
-through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
-shortcuts pressed on the user's keyboard, --press N, a modifier the user still holds, and what
-happens where KWin does not let the keypad type or cannot say which modifiers are held."""
+"""Both keypads on headless KWin (Plasma 5.27), typing into native GTK and Qt text fields:
+Ctrl+V through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
+shortcuts pressed on the user's keyboard, --press N, a key clicked in the keypad's own window
+(the focus given back through KWin's window list), a modifier the user still holds, and what happens
+where KWin does not let the keypad type, see its windows, or say which modifiers are held."""
 
 import os
 import subprocess
@@ -25,14 +26,15 @@ START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
 class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
+    window_management = listed
 
     def setUp(self):
-        self.desk = KWinDesktop(listed=self.listed)
+        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
 
-    def start_keypad(self, program=None, target=True):
+    def start_keypad(self, program=None, target=True, start_file=START_FILE):
         """The keypad, then the field, which KWin gives the focus as the newest window."""
         program = program or self.program
         config = tempfile.mkdtemp(dir=self.desk.tmp)
@@ -40,7 +42,7 @@ class KWinKeypadTest(unittest.TestCase):
         if program == "glyphdeck":
             os.mkdir(os.path.join(config, "glyphdeck"))
             with open(os.path.join(config, "glyphdeck", "default.txt"), "w") as f:
-                f.write(START_FILE)
+                f.write(start_file)
         keypad = self.desk.spawn_lines(
             program, [program, "--verbose"],
             extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config})
@@ -65,6 +67,37 @@ class KWinKeypadTest(unittest.TestCase):
     def press(self, number, program=None):
         result = self.desk.run([program or self.program, "--press", str(number)])
         self.assertEqual(result.returncode, 0, result.stderr)
+
+    def active_window(self):
+        """(resource class, caption) of the window KWin has active, None when none is."""
+        return next((w[:2] for w in self.desk.windows() if w[2] == "true"), None)
+
+    def use_focused_key(self, program=None):
+        """The user turns to the keypad and presses its focused key (the first one) with Space:
+        KWin gives the keypad's window the focus, as a click on it does."""
+        program = program or self.program
+        caption = next(w[1] for w in self.desk.windows() if w[0] == program)
+        self.desk.activate(caption)
+        wait_until(lambda: self.active_window() == (program, caption), what="the keypad's focus")
+        self.keys.tap("space")
+
+    def click_key(self, number, program=None):
+        """The user clicks key N of the keypad with the pointer; KWin gives the keypad's window
+        the focus, as for any window clicked. Where the key lies comes from the keypad's form
+        (harfpad_form.h: two columns of 50 x 40 in 106 x 241; glyphdeck_form.h: a 4 x 4 grid
+        at a pitch of 32 filling the bottom 126 x 129, under the menu bar), in proportion to
+        the window as drawn."""
+        program = program or self.program
+        x, y, width, height = self.desk.surface_area(program)
+        index = number - 1
+        if program == "harfpad":
+            column, row = index % 2, index // 2
+            point = ((25 + 56 * column) * width / 106, (20 + 40 * row) * height / 241)
+        else:
+            scale = width / 126
+            column, row = index % 4, index // 4
+            point = ((15 + 32 * column) * scale, height - (129 - 15 - 32 * row) * scale)
+        self.keys.click(round(x + point[0]), round(y + point[1]))
 
 
 class PressTests(KWinKeypadTest):
@@ -204,6 +237,91 @@ class ShortcutTests(KWinKeypadTest):
                 self.keys.combination(*chord)
                 expected += text
                 self.assertEqual(self.target.wait_text(expected), expected)
+
+
+class ClickTests(KWinKeypadTest):
+    """A key of the keypad used in its window takes the focus from the text field on KWin; the
+    keypad gives it back through KWin's window list (org_kde_plasma_window_management), waits
+    until KWin says that window is active again, and pastes there, as on X11 and sway. Here
+    the keypad is given the focus first, then its key is used."""
+
+    pointer = False  # the focused key used with Space
+    keys_used = {"harfpad": [1, 1, 1, 1, 1], "glyphdeck": [1, 1]}
+    glyphdeck_texts = ["𝄞", "ç"]  # the start-up file's keys
+
+    def assert_back_in(self, target, expected, keypad):
+        self.assertEqual(target.wait_text(expected), expected, keypad.lines()[-20:])
+        wait_until(target.focused, what=f"{target.title} to have the focus back")
+        self.assertEqual(self.active_window()[1], target.title)
+
+    def use(self, index, program="harfpad"):
+        key = self.keys_used[program][index]
+        if self.pointer:
+            self.click_key(key, program)
+        else:
+            self.use_focused_key(program)
+        return key
+
+    def test_a_key_used_types_into_the_gtk_or_qt_field_that_had_the_focus(self):
+        keypad = self.start_keypad()
+        gtk = self.target
+        expected = {gtk.title: ""}
+        for index in (0, 1):
+            expected[gtk.title] += HARFPAD_TEXTS[self.use(index) - 1]
+            self.assert_back_in(gtk, expected[gtk.title], keypad)
+        # A second field, newer: the focus goes back to the one last used, not the first.
+        qt = self.desk.start_target("Qt Target", toolkit="qt")
+        expected[qt.title] = ""
+        for index in (2, 3):
+            expected[qt.title] += HARFPAD_TEXTS[self.use(index) - 1]
+            self.assert_back_in(qt, expected[qt.title], keypad)
+        self.desk.activate(gtk.title)
+        wait_until(gtk.focused, what="the GTK field's focus")
+        expected[gtk.title] += HARFPAD_TEXTS[self.use(4) - 1]
+        self.assert_back_in(gtk, expected[gtk.title], keypad)
+        self.assertEqual(qt.text(), expected[qt.title])
+        # Given back through the window list, not the Alt+Tab kept for where there is none.
+        self.assertEqual(keypad.count_lines("activate previous"), 5)
+        self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+        self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+
+    def test_glyphdeck_types_a_four_byte_character_into_the_field(self):
+        texts = self.glyphdeck_texts
+        keypad = self.start_keypad("glyphdeck", start_file="\n".join(["Start set"] + texts) + "\n")
+        expected = ""
+        for index in range(len(self.keys_used["glyphdeck"])):
+            expected += texts[self.use(index, "glyphdeck") - 1]
+            self.assert_back_in(self.target, expected, keypad)
+        self.assertEqual(keypad.count_lines("activate previous"), 2)
+        self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+
+
+class PointerClickTests(ClickTests):
+    """The same with a person's click on the key with the pointer, which gives the keypad the
+    focus and uses the key at once. Qt 6.4 then asks KWin to activate the keypad once more, a
+    few milliseconds later; the keypad waits for that before it gives the focus back, but on a
+    loaded machine the request can still come after, and the paste or the focus is lost in a
+    few clicks in a hundred (known issue)."""
+
+    pointer = True
+    keys_used = {"harfpad": [1, 12, 1, 12, 2], "glyphdeck": [16, 1]}
+    glyphdeck_texts = GLYPHDECK_TEXTS
+
+
+class ClickNegativeControlTests(KWinKeypadTest):
+    window_management = ("glyphdeck", "user_keyboard")  # harfpad may type, not see windows
+
+    def test_without_the_window_list_a_key_used_types_nothing_into_the_field(self):
+        # KWin's own Alt+Tab, the delivery's fallback where no window list is offered, would
+        # also switch back: it is taken away so that only the window list is left to do it.
+        self.desk.set_kwin_shortcut("Walk Through Windows", [])
+        keypad = self.start_keypad()
+        keypad.wait_for_line("KWin does not tell this program of its windows")
+        self.use_focused_key()
+        keypad.wait_for_line("click key 1 ")
+        self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
+        self.assertEqual(self.active_window()[0], "harfpad")
+        self.assertGreater(keypad.count_lines("alt\\+tab"), 0)
 
 
 class NegativeControlTests(KWinKeypadTest):

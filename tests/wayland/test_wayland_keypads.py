@@ -156,6 +156,21 @@ class BindingTests(KeypadTest):
             self.keys.up("Super_L")
 
 
+    def test_text_stays_exact_when_sway_gives_every_keyboard_another_layout(self):
+        # A change of sway's input settings (or a reload) gives every keyboard, ours too, the
+        # configured keymap: ours must send its own again before its next Ctrl+V, or the key it
+        # presses for V is Dvorak's K.
+        self.start_keypad()
+        self.bind()
+        self.keys.combination("Super_L", "c")
+        self.assertEqual(self.target.wait_text("ç"), "ç")
+        self.desk.swaymsg("input", "type:keyboard", "xkb_layout", "us")
+        self.desk.swaymsg("input", "type:keyboard", "xkb_variant", "dvorak")
+        for expected in ["çç", "ççç"]:
+            self.keys.combination("Super_L", "c")
+            self.assertEqual(self.target.wait_text(expected), expected)
+
+
 class ClickTests(KeypadTest):
     """A key of the keypad used in its window takes the focus from the text field on sway; the
     keypad gives it back through sway's IPC and pastes there, as it returns to the previous

@@ -5,14 +5,35 @@
 // Reads commands from stdin, one a line, and answers each on stdout once the compositor has
 // handled it:
 //   down NAME | up NAME | tap NAME     NAME is an xkb keysym name: Shift_L, Super_L, c, 1
+//   click X Y                          the left button at X,Y of the screen (KWin's fake input)
 // prints "ready" first, then "ok" or "error: ..." per command.
 #include <iostream>
+#include <linux/input-event-codes.h>
+#include <sstream>
 #include <string>
+#include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "fake-input-client.h"
 #include "fake_input_keyboard.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
+
+namespace {
+
+// A person's click: the pointer moves there, then the left button goes down and up.
+bool click(gd::wayland::Connection& connection, int x, int y) {
+    org_kde_kwin_fake_input* fake = connection.fakeInput();
+    if (!fake)
+        return false;
+    org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int(x),
+                                                    wl_fixed_from_int(y));
+    for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED})
+        org_kde_kwin_fake_input_button(fake, BTN_LEFT, state);
+    return true;
+}
+
+} // namespace
 
 int main() {
     using namespace gd::wayland;
@@ -31,18 +52,33 @@ int main() {
         return 1;
     }
     std::cout << "ready" << std::endl;
-    std::string verb, name;
-    while (std::cin >> verb >> name) {
-        const xkb_keysym_t keysym = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
-        const std::uint32_t keycode = keysym ? keyboard->keycodeFor(keysym) : 0;
-        if (keycode == 0) {
-            std::cout << "error: no key for " << name << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        std::string error;
+        if (verb == "click") {
+            int x = 0, y = 0;
+            words >> x >> y;
+            if (!click(*connection, x, y))
+                error = "no pointer of ours here";
+        } else {
+            std::string name;
+            words >> name;
+            const xkb_keysym_t keysym = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
+            const std::uint32_t keycode = keysym ? keyboard->keycodeFor(keysym) : 0;
+            if (keycode == 0)
+                error = "no key for " + name;
+            if (keycode && (verb == "down" || verb == "tap"))
+                keyboard->key(keycode, true);
+            if (keycode && (verb == "up" || verb == "tap"))
+                keyboard->key(keycode, false);
+        }
+        if (!error.empty()) {
+            std::cout << "error: " << error << std::endl;
             continue;
         }
-        if (verb == "down" || verb == "tap")
-            keyboard->key(keycode, true);
-        if (verb == "up" || verb == "tap")
-            keyboard->key(keycode, false);
         if (!connection->roundtrip()) {
             std::cerr << "user_keyboard: the compositor went away\n";
             return 1;

@@ -90,19 +90,28 @@ class LineProcess(Process):
 
 
 class UserKeyboard:
-    """The user's keyboard: a virtual keyboard of its own that lives for the whole test."""
+    """The user's keyboard: a virtual keyboard of its own that lives for the whole test (on KWin,
+    fake input, which also clicks)."""
 
     def __init__(self, desktop):
         self.process = desktop.spawn_lines("user_keyboard", [bin_path("user_keyboard")], stdin=True)
         self.process.wait_for_out("^ready$")
 
-    def _command(self, verb, name):
+    def send(self, verb, name):
+        """Sends one command without waiting; gives what answered() waits from."""
         start = len(self.process.out_lines())
         self.process.send(f"{verb} {name}")
+        return start
+
+    def answered(self, start):
+        """Waits for the answer to the command sent at start."""
         index = self.process.wait_for_out("^(ok|error)", start)
         answer = self.process.out_lines()[index]
         if answer != "ok":
             raise DesktopError(f"user_keyboard: {answer}")
+
+    def _command(self, verb, name):
+        self.answered(self.send(verb, name))
 
     def down(self, name):
         self._command("down", name)
@@ -113,6 +122,10 @@ class UserKeyboard:
     def tap(self, name):
         self._command("tap", name)
 
+    def click(self, x, y):
+        """The left button clicked at x,y of the screen (where the compositor lets us point)."""
+        self._command("click", f"{x} {y}")
+
     def combination(self, *names):
         """Presses names in order and releases them in reverse, like a person's chord."""
         for name in names:
@@ -121,27 +134,28 @@ class UserKeyboard:
             self.up(name)
 
 
-class GtkTarget:
-    """A native Wayland GTK text field; it reports every change of its text and its focus."""
+class TextFieldTarget:
+    """A text field program that reports every change of its text and its focus on stdout."""
 
-    def __init__(self, desktop, title, backend="wayland", focused=True):
+    def __init__(self, process, title, focused):
         self.title = title
-        self.process = desktop.spawn_lines(
-            "gtk_entry_target",
-            [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
-            extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
-        )
+        self.process = process
         self.process.wait_for_out("^ready$")
         if focused:
             self.process.wait_for_out("^focus in$")
 
+    def changes(self):
+        """Every content the field had, in order, as (text, CLOCK_MONOTONIC seconds)."""
+        changes = []
+        for line in self.process.out_lines():
+            if line.startswith("text "):
+                _, content, at = line.split(" ")
+                changes.append((bytes.fromhex(content).decode("utf-8"), float(at)))
+        return changes
+
     def texts(self):
         """Every content the field had, in order, as text."""
-        return [
-            bytes.fromhex(line[5:]).decode("utf-8")
-            for line in self.process.out_lines()
-            if line.startswith("text ")
-        ]
+        return [text for text, _ in self.changes()]
 
     def text(self):
         texts = self.texts()
@@ -158,6 +172,27 @@ class GtkTarget:
     def focused(self):
         focus = [line for line in self.process.out_lines() if line.startswith("focus ")]
         return bool(focus) and focus[-1] == "focus in"
+
+
+class GtkTarget(TextFieldTarget):
+    """A native Wayland GTK text field."""
+
+    def __init__(self, desktop, title, backend="wayland", focused=True):
+        super().__init__(desktop.spawn_lines(
+            "gtk_entry_target",
+            [GTK_PYTHON, os.path.join(HERE, "gtk_entry_target.py"), title],
+            extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
+        ), title, focused)
+
+
+class QtTarget(TextFieldTarget):
+    """A native Wayland Qt text field (qt_field_target)."""
+
+    def __init__(self, desktop, title, focused=True):
+        super().__init__(desktop.spawn_lines(
+            "qt_field_target", [bin_path("qt_field_target"), title],
+            extra_env={"QT_QPA_PLATFORM": "wayland"},
+        ), title, focused)
 
 
 class HeadlessCompositor:

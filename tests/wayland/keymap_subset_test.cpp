@@ -1,0 +1,95 @@
+// The keymap our virtual keyboard brings to the seat holds only the keys a keystroke of ours
+// needs, each as the layout has it: same keycode, same two levels, same modifier.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <xkbcommon/xkbcommon.h>
+
+#include "keymap_lookup.h"
+#include "keymap_subset.h"
+#include "virtual_key_injector.h"
+
+namespace gd::wayland {
+namespace {
+
+struct Keymaps {
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context{
+        xkb_context_new(XKB_CONTEXT_NO_FLAGS), &xkb_context_unref};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> layout{nullptr, &xkb_keymap_unref};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> subset{nullptr, &xkb_keymap_unref};
+    std::string subsetText;
+
+    Keymaps(const char* layoutName, const char* variant) {
+        const xkb_rule_names names{nullptr, nullptr, layoutName, variant, nullptr};
+        layout.reset(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        if (!layout)
+            return;
+        subsetText = keymapSubset(layout.get(), VirtualKeyInjector::keysyms());
+        subset.reset(xkb_keymap_new_from_string(context.get(), subsetText.c_str(),
+                                                XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                XKB_KEYMAP_COMPILE_NO_FLAGS));
+    }
+};
+
+xkb_keysym_t symbolOf(xkb_keymap* keymap, xkb_keycode_t code, xkb_mod_mask_t held) {
+    std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
+                                                                 &xkb_state_unref);
+    xkb_state_update_mask(state.get(), held, 0, 0, 0, 0, 0);
+    return xkb_state_key_get_one_sym(state.get(), code);
+}
+
+xkb_mod_mask_t modifiersSetBy(xkb_keymap* keymap, xkb_keycode_t code) {
+    std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
+                                                                 &xkb_state_unref);
+    xkb_state_update_key(state.get(), code, XKB_KEY_DOWN);
+    return xkb_state_serialize_mods(state.get(), XKB_STATE_MODS_DEPRESSED);
+}
+
+class KeymapSubset : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
+    Keymaps keymaps(GetParam().first, GetParam().second);
+    ASSERT_TRUE(keymaps.layout);
+    ASSERT_TRUE(keymaps.subset) << keymaps.subsetText;
+    xkb_keymap* layout = keymaps.layout.get();
+    xkb_keymap* subset = keymaps.subset.get();
+    const xkb_mod_mask_t shift = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_SHIFT);
+    const xkb_mod_mask_t control = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_CTRL);
+    for (const std::uint32_t keysym : VirtualKeyInjector::keysyms()) {
+        const xkb_keycode_t code = firstLevelKeycode(layout, keysym);
+        char name[64];
+        xkb_keysym_get_name(keysym, name, sizeof name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(firstLevelKeycode(subset, keysym), code);
+        if (code == 0)
+            continue;
+        for (const xkb_mod_mask_t held : {0u, shift, control, control | shift})
+            EXPECT_EQ(symbolOf(subset, code, held), symbolOf(layout, code, held)) << held;
+        EXPECT_EQ(modifiersSetBy(subset, code), modifiersSetBy(layout, code));
+    }
+    // Nothing else: a key we never press is not there.
+    EXPECT_EQ(firstLevelKeycode(subset, XKB_KEY_BackSpace), 0u);
+    EXPECT_NE(firstLevelKeycode(layout, XKB_KEY_BackSpace), 0u);
+}
+
+TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
+    Keymaps keymaps(GetParam().first, GetParam().second);
+    ASSERT_TRUE(keymaps.subset);
+    char* layoutText = xkb_keymap_get_as_string(keymaps.layout.get(), XKB_KEYMAP_FORMAT_TEXT_V1);
+    char* subsetText = xkb_keymap_get_as_string(keymaps.subset.get(), XKB_KEYMAP_FORMAT_TEXT_V1);
+    EXPECT_LT(std::string(subsetText).size() * 5, std::string(layoutText).size());
+    free(subsetText);
+    free(layoutText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KeymapSubset,
+                         testing::Values(std::pair{"us", ""}, std::pair{"us", "dvorak"},
+                                         std::pair{"fr", ""}, std::pair{"de", ""},
+                                         std::pair{"tr", ""}, std::pair{"ru", ""}),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + info.param.second;
+                         });
+
+} // namespace
+} // namespace gd::wayland
