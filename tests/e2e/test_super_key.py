@@ -180,11 +180,15 @@ class SuperKeyDesktop(unittest.TestCase):
         return results
 
 
-class MutterTests(SuperKeyDesktop):
-    WM = "mutter"
+class TableRows:
+    """The table's rows for one window manager."""
 
     def test_rows(self):
         self.run_rows()
+
+
+class MutterTests(TableRows, SuperKeyDesktop):
+    WM = "mutter"
 
     def test_with_the_keypad_active_the_press_is_ours_and_types_into_the_previous_window(self):
         """The grab then sits on the keypad's own window: the press is taken as the hotkey (not
@@ -201,39 +205,24 @@ class MutterTests(SuperKeyDesktop):
         self.assertEqual(keypad.process.count_lines(r" hotkey pressed: Super \+ C$", since), 1)
 
 
-class Xfwm4Tests(SuperKeyDesktop):
+class Xfwm4Tests(TableRows, SuperKeyDesktop):
     WM = "xfwm4"
 
-    def test_rows(self):
-        self.run_rows()
 
-
-class I3Tests(SuperKeyDesktop):
+class I3Tests(TableRows, SuperKeyDesktop):
     WM = "i3"
 
-    def test_rows(self):
-        self.run_rows()
 
-
-class MarcoTests(SuperKeyDesktop):
+class MarcoTests(TableRows, SuperKeyDesktop):
     WM = "marco"
 
-    def test_rows(self):
-        self.run_rows()
 
-
-class KwinX11Tests(SuperKeyDesktop):
+class KwinX11Tests(TableRows, SuperKeyDesktop):
     WM = "kwin_x11"
 
-    def test_rows(self):
-        self.run_rows()
 
-
-class CinnamonTests(SuperKeyDesktop):
+class CinnamonTests(TableRows, SuperKeyDesktop):
     WM = "cinnamon"
-
-    def test_rows(self):
-        self.run_rows()
 
     def test_every_combination_said_ok_arrives(self):
         """Cinnamon's grab of Super_L replays the keys it has no shortcut for, as mutter does:
@@ -251,18 +240,12 @@ class CinnamonTests(SuperKeyDesktop):
         self.assertEqual(arrived, {c: TABLE_PRESSES[c][1] for c in free})
 
 
-class FluxboxTests(SuperKeyDesktop):
+class FluxboxTests(TableRows, SuperKeyDesktop):
     WM = "fluxbox"
 
-    def test_rows(self):
-        self.run_rows()
 
-
-class OpenboxTests(SuperKeyDesktop):
+class OpenboxTests(TableRows, SuperKeyDesktop):
     WM = "openbox"
-
-    def test_rows(self):
-        self.run_rows()
 
 
 class NegativeControlTests(SuperKeyDesktop):
