@@ -33,6 +33,10 @@ class KeypadTest(unittest.TestCase):
     WINDOW_MANAGER = "openbox"
 
     def setUp(self):
+        # Removed after the desktop's processes are stopped (cleanups run last first): a
+        # clipboard manager still running writes its history into its folder while it goes.
+        self.scratch_folders = []
+        self.addCleanup(lambda: [folder.cleanup() for folder in self.scratch_folders])
         self.desk = Desktop(autorepeat_delay_ms=self.AUTOREPEAT_DELAY_MS,
                             window_manager=self.WINDOW_MANAGER)
         self.desk.__enter__()
@@ -40,7 +44,7 @@ class KeypadTest(unittest.TestCase):
 
     def scratch_folder(self):
         folder = tempfile.TemporaryDirectory(prefix="gd-e2e-")
-        self.addCleanup(folder.cleanup)
+        self.scratch_folders.append(folder)
         return folder.name
 
     def start_harfpad(self, **kwargs):
