@@ -119,6 +119,15 @@ class SuperKeyDesktop(unittest.TestCase):
                 return
         self.fail(f"no bare spot on the desktop beside {windows}")
 
+    def assert_plain_letter_arrives(self, keys, letter):
+        """With the hotkeys on the root window alone (EXTRA_ENV), the window manager replays the
+        press past our grab: the target gets the plain letter and no hotkey fires."""
+        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
+        self.assert_wm_alive()
+        self.assertEqual(arrived, letter)
+        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+
     def press_row(self, keypad, keys, pointer, toolkit, expect_delivery):
         """One row on a fresh target; gives back what arrived."""
         target = self.desk.start_target(title=f"Target {toolkit}", toolkit=toolkit)
@@ -256,12 +265,7 @@ class NegativeControlTests(SuperKeyDesktop):
     EXTRA_ENV = {"GLYPHDECK_ACTIVE_WINDOW_GRABS": "0"}
 
     def test_without_the_active_window_grabs_super_c_types_a_plain_c(self):
-        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
-        keys, _ = PRESSES["Super+C"]
-        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
-        self.assert_wm_alive()
-        self.assertEqual(arrived, "c")
-        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+        self.assert_plain_letter_arrives(PRESSES["Super+C"][0], "c")
 
 
 class CinnamonNegativeControlTests(SuperKeyDesktop):
@@ -272,12 +276,7 @@ class CinnamonNegativeControlTests(SuperKeyDesktop):
     EXTRA_ENV = {"GLYPHDECK_ACTIVE_WINDOW_GRABS": "0"}
 
     def test_without_the_active_window_grabs_super_g_types_a_plain_g(self):
-        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
-        keys, _ = TABLE_PRESSES["Super + G"]
-        arrived = self.press_row(keypad, keys, POINTERS[0], "gtk", expect_delivery=False)
-        self.assert_wm_alive()
-        self.assertEqual(arrived, "g")
-        self.assertEqual(keypad.process.count_lines(r" hotkey pressed: "), 0)
+        self.assert_plain_letter_arrives(TABLE_PRESSES["Super + G"][0], "g")
 
 
 if __name__ == "__main__":
