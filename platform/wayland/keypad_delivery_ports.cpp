@@ -131,6 +131,10 @@ void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
 }
 
 void KeypadDeliveryPorts::flush() {
+    // Every poke ends here, the one after the compositor said it may have replaced our keymap
+    // too: ours goes back then, not on the path of the next press.
+    if (virtualKeyboard_)
+        virtualKeyboard_->restoreKeymap();
     // The clipboard and the keys share one connection, so the compositor sees the new clipboard
     // before the Ctrl+V that pastes it.
     connection_->flush();

@@ -162,14 +162,19 @@ void SwayIpc::readEvents() {
 }
 
 void SwayIpc::handle(const Message& event) {
+    const QJsonObject body = parse(event.payload);
     if (event.type == kInputEvent) {
-        ++keymapResets_;
+        // A device removed, or its pointer settings, leave every keymap alone. sway names the
+        // keyboard whose keymap or layout it set, and virtual keyboards all share one name, so
+        // another program's one-shot keyboard arriving looks the same as ours being reset.
+        const QString change = body.value(QStringLiteral("change")).toString();
+        if (change == QLatin1String("xkb_keymap") || change == QLatin1String("xkb_layout"))
+            keymapsReset();
         return;
     }
-    const QJsonObject body = parse(event.payload);
     if (event.type == kWorkspaceEvent) {
         if (body.value(QStringLiteral("change")).toString() == QLatin1String("reload"))
-            ++keymapResets_;
+            keymapsReset();
         return;
     }
     if (event.type == kBindingEvent) {
@@ -196,6 +201,12 @@ void SwayIpc::handle(const Message& event) {
     }
     if (hooks_.focusChanged)
         hooks_.focusChanged();
+}
+
+void SwayIpc::keymapsReset() {
+    ++keymapResets_;
+    if (hooks_.keymapsReset)
+        hooks_.keymapsReset();
 }
 
 void SwayIpc::focus(WindowHandle window, std::int64_t pid) {

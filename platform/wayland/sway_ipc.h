@@ -26,6 +26,7 @@ class SwayIpc final : public WindowFocus {
     struct Hooks {
         std::function<void()> focusChanged;
         std::function<void(std::string_view command)> binding; // the command sway ran
+        std::function<void()> keymapsReset;                    // keymapResets() moved
     };
 
     // Null when SWAYSOCK is not set or sway does not answer on it.
@@ -33,8 +34,8 @@ class SwayIpc final : public WindowFocus {
     ~SwayIpc() override;
 
     // How many times sway may have replaced every keyboard's keymap with its configuration's: a
-    // reload, or any change to its input devices. Events come in order, so a binding's press
-    // is heard after what sway did before it.
+    // reload, or a keyboard's keymap or layout changed. Events come in order, so a binding's
+    // press is heard after what sway did before it.
     std::uint64_t keymapResets() const { return keymapResets_; }
 
     WindowHandle active() const override { return focused_; }
@@ -58,6 +59,7 @@ class SwayIpc final : public WindowFocus {
     std::optional<Message> request(std::uint32_t type, std::string_view payload);
     void readEvents();
     void handle(const Message& event);
+    void keymapsReset();
     void focus(WindowHandle window, std::int64_t pid);
 
     Hooks hooks_;

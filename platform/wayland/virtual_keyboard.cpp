@@ -135,6 +135,11 @@ void VirtualKeyboard::followKeymapResets(std::function<std::uint64_t()> resets) 
     resetsSeen_ = resets_ ? resets_() : 0;
 }
 
+void VirtualKeyboard::restoreKeymap() {
+    if (resets_ && held_.empty() && keymapMayBeReplaced())
+        uploadKeymap();
+}
+
 bool VirtualKeyboard::keymapMayBeReplaced() {
     if (!resets_)
         return true;

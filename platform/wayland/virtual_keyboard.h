@@ -2,7 +2,8 @@
 // One virtual keyboard for the program's whole life: a headless seat has no keyboard until one
 // exists, and a keyboard made just for one press loses that press. A compositor may give it the
 // keymap of its own configuration (sway does on a reload or a change of its input settings): the
-// keymap is uploaded again at the start of a press, every press unless the compositor tells when.
+// keymap is uploaded again at the start of a press, every press unless the compositor tells when,
+// and then as soon as it tells.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ class VirtualKeyboard final : public KeyDevice {
     // on the keymap is uploaded again only at the first press after the count moves. Each upload
     // costs the compositor a compile, and the clients too while our keyboard is the seat's.
     void followKeymapResets(std::function<std::uint64_t()> resets);
+    // Where the resets are followed: uploads the keymap now if the count moved and no key is
+    // held, so that the compositor compiles it while nobody waits rather than at the next press.
+    // Sent on the next flush.
+    void restoreKeymap();
     // Types the characters as they are, whatever the layout: each distinct one gets a key of a
     // keymap made for this text, and the layout's keymap comes back after the last key. False,
     // with nothing sent, when a character has no keysym or keys are held. Sent on the next flush.
