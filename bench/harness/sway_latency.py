@@ -19,6 +19,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MISSED_AFTER = 2.0  # seconds
 CLEAR_EVERY = 20  # deliveries after which the field is emptied
 TEXT = "\u00e7"
+SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
 
 
 class Case:
@@ -60,11 +61,12 @@ def measure(build, rounds, warmup, logs):
                                capture_output=True, check=True, timeout=30).stdout.decode()
         for line in lines.splitlines():
             desk.swaymsg(line)
-        keypad = desk.spawn_lines("harfpad", [harfpad, "--verbose"],
+        # Started as a user starts it, as the X11 cases are: a --verbose trace writes three
+        # lines a press to a pipe whose reader wakes on the same two cores.
+        keypad = desk.spawn_lines("harfpad", [harfpad],
                                   extra_env={"QT_QPA_PLATFORM": "wayland", "HOME": desk.tmp,
                                              "XDG_CONFIG_HOME": desk.tmp})
-        wait_until(lambda: any("instance: serving" in line for line in keypad.lines()),
-                   what="harfpad to serve")
+        wait_until(lambda: desk.bus_has(SERVING_NAME), what="harfpad to serve")
         wait_until(target.focused, what="the field to keep the focus")
         def press_binding():
             # Waiting for the keyboard's answer comes after the text: it is not part of the press.
