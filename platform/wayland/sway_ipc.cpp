@@ -164,7 +164,7 @@ void SwayIpc::readEvents() {
 void SwayIpc::handle(const Message& event) {
     const QJsonObject body = parse(event.payload);
     if (event.type == kInputEvent) {
-        // A device removed, or its pointer settings, leave every keymap alone. sway names the
+        // A device removed, or its libinput settings, leave every keymap alone. sway names the
         // keyboard whose keymap or layout it set, and virtual keyboards all share one name, so
         // another program's one-shot keyboard arriving looks the same as ours being reset.
         const QString change = body.value(QStringLiteral("change")).toString();

@@ -42,8 +42,9 @@ class VirtualKeyboard final : public KeyDevice {
     bool sharesUserModifiers() const override { return false; }
     bool anyHeld() const { return !held_.empty(); }
     // resets counts the times the compositor may have replaced our keymap (sway's IPC): from now
-    // on the keymap is uploaded again only at the first press after the count moves. Each upload
-    // costs the compositor a compile, and the clients too while our keyboard is the seat's.
+    // on the keymap is uploaded again only after the count moves (restoreKeymap, or else the
+    // first press after). Each upload costs the compositor a compile, and the clients too while
+    // our keyboard is the seat's.
     void followKeymapResets(std::function<std::uint64_t()> resets);
     // Where the resets are followed: uploads the keymap now if the count moved and no key is
     // held, so that the compositor compiles it while nobody waits rather than at the next press.
