@@ -18,7 +18,7 @@ namespace gd {
 std::unique_ptr<wayland::WindowFocus>
 waylandWindowFocus(std::function<void()> focusChanged,
                    std::function<void(std::string_view command)> binding, std::string& whyNot) {
-    // A poke after sway may have reset the keymaps makes the delivery's flush put ours back.
+    // A poke once sway's keyboards settle makes the delivery's flush put our keymap back.
     if (auto sway = wayland::SwayIpc::connect({focusChanged, std::move(binding), focusChanged}))
         return sway;
     return wayland::PlasmaWindows::open(std::move(focusChanged), whyNot);

@@ -131,8 +131,8 @@ void KeypadDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
 }
 
 void KeypadDeliveryPorts::flush() {
-    // Every poke ends here, the one after the compositor said it may have replaced our keymap
-    // too: ours goes back then, not on the path of the next press.
+    // Every poke ends here, the one after sway's keyboards settled too: our keymap goes back
+    // then if it may have been replaced, not on the path of the next press.
     if (virtualKeyboard_)
         virtualKeyboard_->restoreKeymap();
     // The clipboard and the keys share one connection, so the compositor sees the new clipboard

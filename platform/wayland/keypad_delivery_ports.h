@@ -38,7 +38,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
         std::function<void(std::string_view)> trace; // empty: no trace
         WindowFocus* windows = nullptr;              // where the compositor tells of them
         // How many times the compositor may have replaced our keyboard's keymap, where it
-        // tells (VirtualKeyboard::followKeymapResets); a poke after it moved puts ours back.
+        // tells (VirtualKeyboard::followKeymapResets); a poke puts ours back if it moved.
         std::function<std::uint64_t()> keymapResets;
     };
 

@@ -164,17 +164,21 @@ void SwayIpc::readEvents() {
 void SwayIpc::handle(const Message& event) {
     const QJsonObject body = parse(event.payload);
     if (event.type == kInputEvent) {
-        // A device removed, or its libinput settings, leave every keymap alone. sway names the
-        // keyboard whose keymap or layout it set, and virtual keyboards all share one name, so
-        // another program's one-shot keyboard arriving looks the same as ours being reset.
+        // sway names the keyboard whose keymap or layout it set; virtual keyboards all share
+        // one name, so another program's one-shot keyboard arriving looks the same as ours
+        // being reset. Ours goes back once that keyboard is gone, not while it types.
         const QString change = body.value(QStringLiteral("change")).toString();
         if (change == QLatin1String("xkb_keymap") || change == QLatin1String("xkb_layout"))
-            keymapsReset();
+            ++keymapResets_;
+        else if (change == QLatin1String("removed"))
+            settled();
         return;
     }
     if (event.type == kWorkspaceEvent) {
-        if (body.value(QStringLiteral("change")).toString() == QLatin1String("reload"))
-            keymapsReset();
+        if (body.value(QStringLiteral("change")).toString() == QLatin1String("reload")) {
+            ++keymapResets_;
+            settled();
+        }
         return;
     }
     if (event.type == kBindingEvent) {
@@ -203,10 +207,9 @@ void SwayIpc::handle(const Message& event) {
         hooks_.focusChanged();
 }
 
-void SwayIpc::keymapsReset() {
-    ++keymapResets_;
-    if (hooks_.keymapsReset)
-        hooks_.keymapsReset();
+void SwayIpc::settled() {
+    if (hooks_.keyboardsSettled)
+        hooks_.keyboardsSettled();
 }
 
 void SwayIpc::focus(WindowHandle window, std::int64_t pid) {

@@ -26,7 +26,9 @@ class SwayIpc final : public WindowFocus {
     struct Hooks {
         std::function<void()> focusChanged;
         std::function<void(std::string_view command)> binding; // the command sway ran
-        std::function<void()> keymapsReset;                    // keymapResets() moved
+        // sway reloaded, or a keyboard went away (another program's one-shot keyboard is done):
+        // a moment when putting our keymap back delays nobody's keys.
+        std::function<void()> keyboardsSettled;
     };
 
     // Null when SWAYSOCK is not set or sway does not answer on it.
@@ -34,7 +36,7 @@ class SwayIpc final : public WindowFocus {
     ~SwayIpc() override;
 
     // How many times sway may have replaced every keyboard's keymap with its configuration's: a
-    // reload, or a keyboard's keymap or layout changed. Events come in order, so a binding's
+    // reload, or a keyboard's keymap or layout set. Events come in order, so a binding's
     // press is heard after what sway did before it.
     std::uint64_t keymapResets() const { return keymapResets_; }
 
@@ -59,7 +61,7 @@ class SwayIpc final : public WindowFocus {
     std::optional<Message> request(std::uint32_t type, std::string_view payload);
     void readEvents();
     void handle(const Message& event);
-    void keymapsReset();
+    void settled();
     void focus(WindowHandle window, std::int64_t pid);
 
     Hooks hooks_;

@@ -3,7 +3,7 @@
 // exists, and a keyboard made just for one press loses that press. A compositor may give it the
 // keymap of its own configuration (sway does on a reload or a change of its input settings): the
 // keymap is uploaded again at the start of a press, every press unless the compositor tells when,
-// and then as soon as it tells.
+// and then at the first quiet moment after it told.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +47,7 @@ class VirtualKeyboard final : public KeyDevice {
     // our keyboard is the seat's.
     void followKeymapResets(std::function<std::uint64_t()> resets);
     // Where the resets are followed: uploads the keymap now if the count moved and no key is
-    // held, so that the compositor compiles it while nobody waits rather than at the next press.
+    // held, so that the compositor compiles it at a quiet moment rather than at the next press.
     // Sent on the next flush.
     void restoreKeymap();
     // Types the characters as they are, whatever the layout: each distinct one gets a key of a
