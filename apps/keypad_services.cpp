@@ -8,6 +8,7 @@
 #include "sway_ipc.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
+#include "wayland_reactivation.h"
 
 namespace gd {
 
@@ -16,6 +17,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
                                std::function<void(x11::KeypadHost&)> started)
     : program_(std::move(program)), commandLine_(commandLine), window_(window), staging_(staging),
       keys_(keys), started_(std::move(started)) {
+    x11::keepFocusWhereTheCompositorPutIt();
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 

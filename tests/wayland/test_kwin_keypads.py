@@ -5,6 +5,7 @@ shortcuts pressed on the user's keyboard, --press N, a key clicked in the keypad
 where KWin does not let the keypad type, see its windows, or say which modifiers are held."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -21,12 +22,21 @@ HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş
 # glyphdeck's start-up file: key 16 lies beyond U+FFFF.
 GLYPHDECK_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
 START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
+# A request to xdg-activation in a WAYLAND_DEBUG trace, and any line of that trace.
+ACTIVATION_REQUEST = re.compile(r"-> xdg_activation_v1@\d+\.(get_activation_token|activate)\(")
+WAYLAND_DEBUG_LINE = re.compile(r"^\[ *\d+\.\d+\] ")
+
+
+def own_lines(process):
+    """What the program printed itself, without its WAYLAND_DEBUG trace."""
+    return [line for line in process.lines() if not WAYLAND_DEBUG_LINE.match(line)]
 
 
 class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
     window_management = listed
+    keypad_env = {}
 
     def setUp(self):
         self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management)
@@ -45,7 +55,8 @@ class KWinKeypadTest(unittest.TestCase):
                 f.write(start_file)
         keypad = self.desk.spawn_lines(
             program, [program, "--verbose"],
-            extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config})
+            extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config,
+                       **self.keypad_env})
         keypad.wait_for_line("tray icon")  # after every hotkey's registration
         if program == "glyphdeck":
             self.close_start_box()
@@ -243,16 +254,26 @@ class ClickTests(KWinKeypadTest):
     """A key of the keypad used in its window takes the focus from the text field on KWin; the
     keypad gives it back through KWin's window list (org_kde_plasma_window_management), waits
     until KWin says that window is active again, and pastes there, as on X11 and sway. Here
-    the keypad is given the focus first, then its key is used."""
+    the keypad is given the focus first, then its key is used.
+
+    The keypad's Wayland requests are traced: Qt's Wayland plugin would ask KWin, through
+    xdg-activation, to activate the keypad again each time it gains the focus, and KWin grants
+    that to a program listed for its window list. Arriving after the focus was given back, it
+    took it away again, with the paste; the keypad must ask for no activation at all."""
 
     pointer = False  # the focused key used with Space
     keys_used = {"harfpad": [1, 1, 1, 1, 1], "glyphdeck": [1, 1]}
     glyphdeck_texts = ["𝄞", "ç"]  # the start-up file's keys
+    keypad_env = {"WAYLAND_DEBUG": "1"}
 
     def assert_back_in(self, target, expected, keypad):
-        self.assertEqual(target.wait_text(expected), expected, keypad.lines()[-20:])
+        self.assertEqual(target.wait_text(expected), expected, own_lines(keypad)[-20:])
         wait_until(target.focused, what=f"{target.title} to have the focus back")
         self.assertEqual(self.active_window()[1], target.title)
+
+    def assert_no_activation_asked(self, keypad):
+        asked = [line for line in keypad.lines() if ACTIVATION_REQUEST.search(line)]
+        self.assertEqual(asked, [])
 
     def use(self, index, program="harfpad"):
         key = self.keys_used[program][index]
@@ -283,7 +304,8 @@ class ClickTests(KWinKeypadTest):
         # Given back through the window list, not the Alt+Tab kept for where there is none.
         self.assertEqual(keypad.count_lines("activate previous"), 5)
         self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
-        self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+        self.assertEqual([line for line in own_lines(keypad) if "wayland: " in line], [])
+        self.assert_no_activation_asked(keypad)
 
     def test_glyphdeck_types_a_four_byte_character_into_the_field(self):
         texts = self.glyphdeck_texts
@@ -294,14 +316,13 @@ class ClickTests(KWinKeypadTest):
             self.assert_back_in(self.target, expected, keypad)
         self.assertEqual(keypad.count_lines("activate previous"), 2)
         self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+        self.assert_no_activation_asked(keypad)
 
 
 class PointerClickTests(ClickTests):
     """The same with a person's click on the key with the pointer, which gives the keypad the
-    focus and uses the key at once. Qt 6.4 then asks KWin to activate the keypad once more, a
-    few milliseconds later; the keypad waits for that before it gives the focus back, but on a
-    loaded machine the request can still come after, and the paste or the focus is lost in a
-    few clicks in a hundred (known issue)."""
+    focus and uses the key at once: the focus is given back within milliseconds of KWin giving
+    it to the keypad, where Qt's own request for activation would have come just after."""
 
     pointer = True
     keys_used = {"harfpad": [1, 12, 1, 12, 2], "glyphdeck": [16, 1]}
