@@ -49,7 +49,12 @@ void KeypadServices::start() {
     x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
                                    waylandDeliveryPorts(window_, waylandWhyNot_, windows_.get(),
                                                         windowsWhyNot_, std::move(keymapResets))};
-    options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
+    // KWin's global shortcuts, where they are
+    options.registrar = waylandHotkeys(
+        program_.name, [this](std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
+            if (host_)
+                host_->session().hotkeysMoved(moved);
+        });
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {
         gnome_->offerShortcuts(program_.title);

@@ -37,9 +37,11 @@ class KWinKeypadTest(unittest.TestCase):
     listed = ("glyphdeck", "harfpad", "user_keyboard")
     window_management = listed
     keypad_env = {}
+    layouts = None
 
     def setUp(self):
-        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management)
+        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management,
+                                layouts=self.layouts)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -248,6 +250,84 @@ class ShortcutTests(KWinKeypadTest):
                 self.keys.combination(*chord)
                 expected += text
                 self.assertEqual(self.target.wait_text(expected), expected)
+
+
+# glyphdeck's shortcuts on the digit row: the keys pressed, the action, the text of its key.
+DIGIT_CHORDS = [(("Control_L", "Shift_L", "8"), "Ctrl + Shift + 8", "𝄞"),
+                (("Control_L", "1"), "Ctrl + 1", "ç"),
+                (("Control_L", "Shift_L", "1"), "Ctrl + Shift + 1", "Ç")]
+# What KWin reads of those keys (Qt key codes) on US and on French, where the digit row types
+# & é " ... unshifted and the digits with Shift.
+CTRL = 0x04000000
+KEYS_READ = {
+    "us": {"Ctrl + Shift + 8": CTRL | ord("*"), "Ctrl + 1": CTRL | ord("1"),
+           "Ctrl + Shift + 1": CTRL | ord("!")},
+    "fr": {"Ctrl + Shift + 8": CTRL | ord("8"), "Ctrl + 1": CTRL | ord("&"),
+           "Ctrl + Shift + 1": CTRL | ord("1")},
+}
+
+
+class LayoutSwitchTests(KWinKeypadTest):
+    """Two layouts in one keymap, switched through KWin's keyboard interface as Plasma's layout
+    indicator does: no new keymap comes, only another xkb group. kglobalaccel matches what the
+    keys type in the current layout, so the keypad writes its shortcuts again at each switch;
+    the same keys then type the same text."""
+
+    layouts = ("us", "fr")
+
+    def wait_written_for(self, layout):
+        def written():
+            return all(self.desk.shortcut_keys("glyphdeck", action) == [read]
+                       for action, read in KEYS_READ[layout].items())
+
+        wait_until(written, what=f"glyphdeck's shortcuts written for {layout}")
+
+    def test_glyphdeck_shortcuts_type_exact_text_after_each_switch(self):
+        keypad = self.start_keypad("glyphdeck")
+        expected = ""
+        for index, layout in [(0, "us"), (1, "fr"), (0, "us")]:
+            self.desk.set_layout(index)
+            self.wait_written_for(layout)
+            for chord, _, text in DIGIT_CHORDS:
+                with self.subTest(layout=layout, chord=chord):
+                    self.keys.combination(*chord)
+                    expected += text
+                    self.assertEqual(self.target.wait_text(expected), expected,
+                                     keypad.lines()[-20:])
+        self.assertEqual(keypad.count_lines("hotkey .*refused"), 0, keypad.lines())
+
+    def test_check_hotkeys_asks_in_the_current_layout(self):
+        self.start_keypad("glyphdeck")
+        self.desk.set_layout(1)
+        self.wait_written_for("fr")
+        result = self.desk.run(["glyphdeck", "--check-hotkeys"])
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(len(lines), 16)
+        self.assertEqual(lines[0], "Ctrl + 1: ok, KWin global shortcut")
+
+
+class LayoutSwitchNegativeControlTests(KWinKeypadTest):
+    """A shortcut left as US writes it is not pressed by the same keys once French is current:
+    without writing its shortcuts again, the keypad would type nothing, or another key's text."""
+
+    layouts = ("us", "fr")
+
+    def test_a_shortcut_written_for_us_is_not_pressed_on_french(self):
+        chord, action, _ = DIGIT_CHORDS[0]
+        self.desk.hold_shortcut("gdcontrol", "as on US", KEYS_READ["us"][action])
+        self.desk.hold_shortcut("gdcontrol", "as on French", KEYS_READ["fr"][action])
+        presses = self.desk.watch_shortcut_presses("gdcontrol")
+
+        def pressed(name):
+            return sum(f"Pressed ('gdcontrol', '{name}'" in line for line in presses.out_lines())
+
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on US") == 1, what="the US shortcut pressed on US")
+        self.desk.set_layout(1)
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
+        self.assertEqual(pressed("as on US"), 1)
 
 
 class ClickTests(KWinKeypadTest):
