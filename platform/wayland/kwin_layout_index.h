@@ -13,7 +13,7 @@ namespace gd::wayland {
 class KWinLayoutIndex final : public QObject {
     Q_OBJECT
   public:
-    // changed runs whenever KWin says another layout became current.
+    // changed, where given, runs whenever KWin says another layout became current.
     explicit KWinLayoutIndex(std::function<void()> changed);
 
     // The index KWin last told, 0 where it tells none.

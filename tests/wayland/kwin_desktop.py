@@ -66,10 +66,13 @@ class KWinDesktop(HeadlessCompositor):
             os.chmod(os.path.join(binaries, name), 0o755)
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
-        if self.layouts:
+        if self.layouts:  # "us", "us(dvorak)"
+            names = [re.match(r"([^(]+)(?:\((.*)\))?$", layout).groups("")
+                     for layout in self.layouts]
             os.makedirs(os.path.join(home, ".config"))
             with open(os.path.join(home, ".config", "kxkbrc"), "w") as f:
-                f.write(f"[Layout]\nLayoutList={','.join(self.layouts)}\nUse=true\n")
+                f.write(f"[Layout]\nLayoutList={','.join(n[0] for n in names)}\n"
+                        f"VariantList={','.join(n[1] for n in names)}\nUse=true\n")
         for name in self.listed:
             interfaces = ["org_kde_kwin_fake_input"]
             if name in self.window_management:

@@ -330,6 +330,54 @@ class LayoutSwitchNegativeControlTests(KWinKeypadTest):
         self.assertEqual(pressed("as on US"), 1)
 
 
+class LayoutSwitchPasteTests(KWinKeypadTest):
+    """The keypad's Ctrl+V goes out on KWin's fake input as a key, which KWin reads in the
+    current layout: on Dvorak the key of V on US types K. After a switch inside the keymap the
+    paste goes out on the key that types V in the layout now current."""
+
+    layouts = ("us", "us(dvorak)")
+
+    def test_press_and_shortcut_paste_exact_text_on_each_layout(self):
+        keypad = self.start_keypad()
+        expected = ""
+        # The test's keyboard names keys as US does: on Dvorak the key named i types c.
+        for index, key_of_c in [(1, "i"), (0, "c")]:
+            self.desk.set_layout(index)
+            for use in ("press", "shortcut"):
+                with self.subTest(layout=index, use=use):
+                    if use == "press":
+                        self.press(1)
+                    else:
+                        self.keys.combination("Super_L", key_of_c)
+                    expected += "ç"
+                    self.assertEqual(self.target.wait_text(expected), expected,
+                                     keypad.lines()[-10:])
+
+
+class LayoutSwitchPasteNegativeControlTests(KWinKeypadTest):
+    """Ctrl with the key of V on US pastes nothing once Dvorak is current: a paste sent on the
+    first layout's key would be lost."""
+
+    layouts = ("us", "us(dvorak)")
+
+    def clipboard(self):
+        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def test_the_key_of_v_on_us_pastes_nothing_on_dvorak(self):
+        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])
+        wait_until(lambda: self.clipboard() == "ş", what="the copy")
+        target = self.desk.start_target()
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("ş"), "ş")
+        self.desk.set_layout(1)
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("şş", timeout=QUIET), "ş")
+        self.keys.combination("Control_L", "period")  # the key of V on Dvorak
+        self.assertEqual(target.wait_text("şş"), "şş")
+
+
 class ClickTests(KWinKeypadTest):
     """A key of the keypad used in its window takes the focus from the text field on KWin; the
     keypad gives it back through KWin's window list (org_kde_plasma_window_management), waits
