@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "layout_view.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
@@ -17,30 +18,6 @@ void ignoreKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
 void ignoreModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                      std::uint32_t, std::uint32_t) {}
 void ignoreRepeat(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
-
-// A key with fewer layouts than the keymap answers for one of its own, as xkb resolves it.
-std::uint32_t firstLevelKeycodeIn(xkb_keymap* keymap, xkb_keysym_t keysym,
-                                  xkb_layout_index_t layout) {
-    xkb_state* state = xkb_state_new(keymap);
-    if (!state)
-        return 0;
-    xkb_state_update_mask(state, 0, 0, 0, 0, 0, layout);
-    std::uint32_t found = 0;
-    const xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= last && !found; ++code) {
-        const xkb_layout_index_t own = xkb_state_key_get_layout(state, code);
-        const xkb_keysym_t* syms = nullptr;
-        const int count = own == XKB_LAYOUT_INVALID
-                              ? 0
-                              : xkb_keymap_key_get_syms_by_level(keymap, code, own, 0, &syms);
-        for (int i = 0; i < count && !found; ++i) {
-            if (syms[i] == keysym)
-                found = code;
-        }
-    }
-    xkb_state_unref(state);
-    return found;
-}
 
 } // namespace
 
@@ -100,8 +77,8 @@ void SeatKeymap::onKeymap(void* data, wl_keyboard*, std::uint32_t format, int fd
 std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym, std::uint32_t layout) const {
     if (!keymap_)
         return 0;
-    return firstLevelKeycodeIn(keymap_, keysym,
-                               layout < xkb_keymap_num_layouts(keymap_) ? layout : 0);
+    return LayoutView(keymap_, layout < xkb_keymap_num_layouts(keymap_) ? layout : 0)
+        .firstLevelKey(keysym);
 }
 
 } // namespace gd::wayland

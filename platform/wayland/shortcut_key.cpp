@@ -4,6 +4,8 @@
 #include <QtCore/qnamespace.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "layout_view.h"
+
 namespace gd::wayland {
 namespace {
 
@@ -28,76 +30,6 @@ int qtKeyOf(xkb_keysym_t keysym) {
 bool isLetter(xkb_keysym_t keysym) {
     return QChar::isLetter(xkb_keysym_to_utf32(keysym));
 }
-
-// The keymap in one of its layouts, as KWin reads it while that layout is the current one.
-class LayoutView {
-  public:
-    LayoutView(xkb_keymap* keymap, xkb_layout_index_t layout)
-        : keymap_(keymap), layout_(layout), state_(xkb_state_new(keymap)) {
-        if (state_)
-            xkb_state_update_mask(state_, 0, 0, 0, 0, 0, layout);
-    }
-    ~LayoutView() { xkb_state_unref(state_); }
-    LayoutView(const LayoutView&) = delete;
-    LayoutView& operator=(const LayoutView&) = delete;
-
-    bool valid() const { return state_ && layout_ < xkb_keymap_num_layouts(keymap_); }
-
-    xkb_keysym_t keysymAt(xkb_keycode_t code, xkb_level_index_t level) const {
-        const xkb_keysym_t* syms = nullptr;
-        const xkb_layout_index_t layout = layoutOf(code);
-        if (layout == XKB_LAYOUT_INVALID)
-            return XKB_KEY_NoSymbol;
-        return xkb_keymap_key_get_syms_by_level(keymap_, code, layout, level, &syms) == 1
-                   ? syms[0]
-                   : XKB_KEY_NoSymbol;
-    }
-
-    xkb_level_index_t levels(xkb_keycode_t code) const {
-        const xkb_layout_index_t layout = layoutOf(code);
-        return layout == XKB_LAYOUT_INVALID ? 0
-                                            : xkb_keymap_num_levels_for_key(keymap_, code, layout);
-    }
-
-    // The key that types keysym unshifted, else on any level; 0 where none.
-    xkb_keycode_t keyTyping(xkb_keysym_t keysym) const {
-        const xkb_keycode_t first = xkb_keymap_min_keycode(keymap_);
-        const xkb_keycode_t last = xkb_keymap_max_keycode(keymap_);
-        for (xkb_keycode_t code = first; code <= last; ++code) {
-            if (keysymAt(code, 0) == keysym)
-                return code;
-        }
-        for (xkb_keycode_t code = first; code <= last; ++code) {
-            for (xkb_level_index_t level = 1; level < levels(code); ++level) {
-                if (keysymAt(code, level) == keysym)
-                    return code;
-            }
-        }
-        return 0;
-    }
-
-    // What the key types with Shift held.
-    xkb_keysym_t shiftedKeysym(xkb_keycode_t keycode) const {
-        xkb_state* shifted = xkb_state_new(keymap_);
-        if (!shifted)
-            return XKB_KEY_NoSymbol;
-        const xkb_mod_index_t shift = xkb_keymap_mod_get_index(keymap_, XKB_MOD_NAME_SHIFT);
-        xkb_state_update_mask(shifted, 1u << shift, 0, 0, 0, 0, layout_);
-        const xkb_keysym_t keysym = xkb_state_key_get_one_sym(shifted, keycode);
-        xkb_state_unref(shifted);
-        return keysym;
-    }
-
-  private:
-    // A key with fewer layouts than the keymap wraps round to one of its own, as xkb does.
-    xkb_layout_index_t layoutOf(xkb_keycode_t code) const {
-        return xkb_state_key_get_layout(state_, code);
-    }
-
-    xkb_keymap* keymap_;
-    xkb_layout_index_t layout_;
-    xkb_state* state_;
-};
 
 } // namespace
 
