@@ -8,6 +8,7 @@
 #include "sway_ipc.h"
 #include "wayland_delivery_choice.h"
 #include "wayland_notice.h"
+#include "wayland_reactivation.h"
 
 namespace gd {
 
@@ -16,6 +17,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
                                std::function<void(x11::KeypadHost&)> started)
     : program_(std::move(program)), commandLine_(commandLine), window_(window), staging_(staging),
       keys_(keys), started_(std::move(started)) {
+    x11::keepFocusWhereTheCompositorPutIt();
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 
@@ -47,7 +49,12 @@ void KeypadServices::start() {
     x11::KeypadHostOptions options{program_.title, program_.icon, commandLine_.verbose, method,
                                    waylandDeliveryPorts(window_, waylandWhyNot_, windows_.get(),
                                                         windowsWhyNot_, std::move(keymapResets))};
-    options.registrar = waylandHotkeys(program_.name); // KWin's global shortcuts, where they are
+    // KWin's global shortcuts, where they are
+    options.registrar = waylandHotkeys(
+        program_.name, [this](std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
+            if (host_)
+                host_->session().hotkeysMoved(moved);
+        });
     gnome_ = GnomeDesktop::find(program_.name, program_.hotkeys);
     if (gnome_) {
         gnome_->offerShortcuts(program_.title);

@@ -53,7 +53,8 @@ namespace {
 
 // A layout to write the combinations in, and kglobalaccel: both or neither.
 std::unique_ptr<wayland::KGlobalAccelRegistrar>
-openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pressed& pressed) {
+openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pressed& pressed,
+                 const wayland::KGlobalAccelRegistrar::Moved& moved = {}) {
     QString friendlyName = QString::fromUtf8(program);
     friendlyName[0] = friendlyName[0].toUpper();
     const wayland::KGlobalAccelRegistrar::Component component{QString::fromUtf8(program),
@@ -66,15 +67,22 @@ openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pres
     auto keyOf = [layout](HotkeyModifiers modifiers, VirtualKey key) {
         return layout->shortcutKey(modifiers, key);
     };
-    return pressed ? wayland::KGlobalAccelRegistrar::open(component, keyOf, pressed)
-                   : wayland::KGlobalAccelRegistrar::openForCheck(component, keyOf);
+    if (!pressed)
+        return wayland::KGlobalAccelRegistrar::openForCheck(component, keyOf);
+    auto registrar = wayland::KGlobalAccelRegistrar::open(component, keyOf, pressed, moved);
+    // The layout lives as long as the registrar, inside keyOf.
+    if (registrar)
+        layout->onChanged([raw = registrar.get()] { raw->relayout(); });
+    return registrar;
 }
 
 } // namespace
 
-x11::HotkeyRegistrarFactory waylandHotkeys(const char* program) {
-    return [program](std::function<void(HotkeyId)> pressed) -> std::unique_ptr<HotkeyRegistrar> {
-        return openKGlobalAccel(program, pressed);
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program,
+                                           wayland::KGlobalAccelRegistrar::Moved moved) {
+    return [program,
+            moved](std::function<void(HotkeyId)> pressed) -> std::unique_ptr<HotkeyRegistrar> {
+        return openKGlobalAccel(program, pressed, moved);
     };
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "keypad_host.h"
+#include "kglobalaccel_registrar.h"
 
 class QWidget;
 
@@ -38,8 +39,11 @@ x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& why
 
 // Where KWin's kglobalaccel answers on the session bus, the hotkeys are its global shortcuts
 // (in the component named after the program); elsewhere none are offered this way.
-// System Settings shows the component as the program's name, capitalised.
-x11::HotkeyRegistrarFactory waylandHotkeys(const char* program);
+// System Settings shows the component as the program's name, capitalised. Each is written in the
+// current keyboard layout and written again when it changes; moved hears what became of those
+// whose key changed.
+x11::HotkeyRegistrarFactory waylandHotkeys(const char* program,
+                                           wayland::KGlobalAccelRegistrar::Moved moved);
 
 // --check-hotkeys through kglobalaccel where it answers: the report and the exit status; none
 // where it does not (the X11 check then speaks).

@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include "fake-input-client.h"
+#include "kwin_layout_index.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
@@ -12,10 +13,12 @@ constexpr std::uint32_t kEvdevOffset = 8; // xkb keycodes are evdev codes + 8
 
 } // namespace
 
-std::unique_ptr<FakeInputKeyboard> FakeInputKeyboard::create(Connection& connection) {
+std::unique_ptr<FakeInputKeyboard> FakeInputKeyboard::create(Connection& connection, Keys keys) {
     if (!connection.fakeInput() || !connection.seat())
         return nullptr;
     std::unique_ptr<FakeInputKeyboard> self(new FakeInputKeyboard(connection));
+    if (keys == Keys::OfCurrentLayout)
+        self->layout_ = std::make_unique<KWinLayoutIndex>(nullptr);
     org_kde_kwin_fake_input_authenticate(connection.fakeInput(), "Glyphdeck",
                                          "types the keypad's characters with Ctrl+V");
     // The first brings the seat's keyboard (our device made it one), the second its keymap.
@@ -35,7 +38,7 @@ FakeInputKeyboard::~FakeInputKeyboard() {
 }
 
 std::uint32_t FakeInputKeyboard::keycodeFor(std::uint32_t keysym) const {
-    return keymap_.keycodeFor(keysym);
+    return keymap_.keycodeFor(keysym, layout_ ? layout_->current() : 0);
 }
 
 void FakeInputKeyboard::key(std::uint32_t keycode, bool down) {

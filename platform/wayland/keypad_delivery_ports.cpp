@@ -47,7 +47,8 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
         self->virtualKeyboard_ = keyboard.get();
         self->keyboard_ = std::move(keyboard);
     } else if (connection.fakeInput()) {
-        self->keyboard_ = FakeInputKeyboard::create(connection);
+        self->keyboard_ =
+            FakeInputKeyboard::create(connection, FakeInputKeyboard::Keys::OfCurrentLayout);
     }
     if (!self->keyboard_) {
         whyNot = connection.virtualKeyboards() ? "no keymap could be made for the virtual keyboard"

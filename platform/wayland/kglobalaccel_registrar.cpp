@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <vector>
 
 namespace gd::wayland {
 namespace {
@@ -19,6 +20,7 @@ constexpr int kCallTimeoutMs = 3000;
 constexpr uint kSetPresent = 2;
 constexpr uint kNoAutoloading = 4;
 const QString kWay = QStringLiteral("KWin global shortcut");
+constexpr const char* kNoKey = "no key of the current keyboard layout types it";
 
 QDBusMessage call(const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -44,11 +46,11 @@ bool KGlobalAccelRegistrar::available() {
 }
 
 std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::open(Component component, KeyOf keyOf,
-                                                                   Pressed pressed) {
+                                                                   Pressed pressed, Moved moved) {
     if (!available())
         return nullptr;
     return std::unique_ptr<KGlobalAccelRegistrar>(new KGlobalAccelRegistrar(
-        std::move(component), std::move(keyOf), std::move(pressed), false));
+        std::move(component), std::move(keyOf), std::move(pressed), std::move(moved), false));
 }
 
 std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::openForCheck(Component component,
@@ -56,25 +58,34 @@ std::unique_ptr<KGlobalAccelRegistrar> KGlobalAccelRegistrar::openForCheck(Compo
     if (!available())
         return nullptr;
     return std::unique_ptr<KGlobalAccelRegistrar>(
-        new KGlobalAccelRegistrar(std::move(component), std::move(keyOf), {}, true));
+        new KGlobalAccelRegistrar(std::move(component), std::move(keyOf), {}, {}, true));
 }
 
 KGlobalAccelRegistrar::KGlobalAccelRegistrar(Component component, KeyOf keyOf, Pressed pressed,
-                                             bool checkOnly)
+                                             Moved moved, bool checkOnly)
     : component_(std::move(component)), keyOf_(std::move(keyOf)), pressed_(std::move(pressed)),
-      checkOnly_(checkOnly) {}
+      moved_(std::move(moved)), checkOnly_(checkOnly) {}
 
 HotkeyStatus KGlobalAccelRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers modifiers,
                                                    VirtualKey key) {
-    const int shortcut = keyOf_(modifiers, key);
-    if (shortcut == 0)
-        return {false, "no key of the current keyboard layout types it"};
-    const QString action = actionName(modifiers, key);
-    if (checkOnly_)
-        return check(action, shortcut);
+    if (checkOnly_) {
+        const int shortcut = keyOf_(modifiers, key);
+        if (shortcut == 0)
+            return {false, kNoKey};
+        return check(actionName(modifiers, key), shortcut);
+    }
+    auto& combination = combinations_[id];
+    combination = Combination{modifiers, key};
+    return hold(id, combination);
+}
 
-    const QStringList actionId{component_.name, action, component_.friendlyName,
-                               component_.actionText + action};
+HotkeyStatus KGlobalAccelRegistrar::hold(HotkeyId id, Combination& combination) {
+    const int shortcut = keyOf_(combination.modifiers, combination.key);
+    if (shortcut == 0)
+        return {false, kNoKey};
+    const QString action = actionName(combination.modifiers, combination.key);
+
+    const QStringList actionId = actionIdOf(action);
     call(QStringLiteral("doRegister"), {actionId});
     const QList<int> held = intsOf(
         call(QStringLiteral("setShortcut"),
@@ -87,7 +98,7 @@ HotkeyStatus KGlobalAccelRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers 
             refused.reason = "refused by kglobalaccel";
         return refused;
     }
-    if (ids_.empty()) {
+    if (!listening_) {
         // The component's object exists once it has a shortcut.
         const QDBusMessage path = call(QStringLiteral("getComponent"), {component_.name});
         if (path.type() == QDBusMessage::ReplyMessage && !path.arguments().isEmpty()) {
@@ -95,10 +106,37 @@ HotkeyStatus KGlobalAccelRegistrar::registerHotkey(HotkeyId id, HotkeyModifiers 
                 kService, qdbus_cast<QDBusObjectPath>(path.arguments().first()).path(),
                 kComponentInterface, QStringLiteral("globalShortcutPressed"), this,
                 SLOT(onPressed(QString, QString, qlonglong)));
+            listening_ = true;
         }
     }
     ids_[action] = id;
+    combination.shortcut = shortcut;
     return {true, {}, kWay.toStdString()};
+}
+
+void KGlobalAccelRegistrar::relayout() {
+    std::vector<HotkeyId> changed;
+    for (auto& [id, combination] : combinations_) {
+        if (keyOf_(combination.modifiers, combination.key) == combination.shortcut)
+            continue;
+        changed.push_back(id);
+        if (combination.shortcut == 0)
+            continue;
+        const QString action = actionName(combination.modifiers, combination.key);
+        call(QStringLiteral("setShortcut"),
+             {actionIdOf(action), QVariant::fromValue(QList<int>{}), kSetPresent | kNoAutoloading});
+        ids_.erase(action);
+        combination.shortcut = 0;
+    }
+    std::vector<std::pair<HotkeyId, HotkeyStatus>> moved;
+    for (HotkeyId id : changed)
+        moved.emplace_back(id, hold(id, combinations_.at(id)));
+    if (!moved.empty() && moved_)
+        moved_(moved);
+}
+
+QStringList KGlobalAccelRegistrar::actionIdOf(const QString& action) const {
+    return {component_.name, action, component_.friendlyName, component_.actionText + action};
 }
 
 HotkeyStatus KGlobalAccelRegistrar::check(const QString& action, int key) const {
@@ -120,6 +158,7 @@ HotkeyStatus KGlobalAccelRegistrar::check(const QString& action, int key) const 
 }
 
 void KGlobalAccelRegistrar::unregisterHotkey(HotkeyId id) {
+    combinations_.erase(id);
     for (auto it = ids_.begin(); it != ids_.end(); ++it) {
         if (it->second != id)
             continue;

@@ -1,15 +1,12 @@
 #include "plasma_windows.h"
 
-#include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include "event_pump.h"
 #include "plasma-window-management-client.h"
 #include "wayland_connection.h"
-#include "xdg-activation-v1-client.h"
 
 namespace gd::wayland {
 namespace {
@@ -18,17 +15,6 @@ constexpr std::uint32_t kActive = ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE;
 // initial_state, which says when a window's pid and state have all come, came in version 4.
 constexpr std::uint32_t kOldestVersion = 4;
 constexpr std::uint32_t kNewestVersion = 16; // the events the listeners below know
-// Qt 6.4 asks the compositor (xdg-activation) to activate its window again each time the window
-// gains the focus; the request and KWin's answer pass through Qt's event loop, and KWin grants it
-// a few milliseconds after the click. Sent at once, our return came before it in about half the
-// clicks measured, and the keypad took the focus back, often with the paste. Our request waits
-// for two passes of the event loop, each with a round trip to KWin, so that the keypad's own
-// request is served first; it goes with a token of our own that voids any of the keypad's yet
-// to come; and should the keypad still come to the front this soon after a return, that is
-// undone: no person clicks it again so soon.
-constexpr int kSettlingPasses = 2;
-constexpr std::int64_t kReturnGuardMs = 60; // measured 3 to 8 ms; clicks come 80 ms apart at best
-
 using Window = PlasmaWindows::Window;
 
 Window& windowOf(void* data) {
@@ -124,8 +110,6 @@ std::unique_ptr<PlasmaWindows> PlasmaWindows::open(std::function<void()> focusCh
     self->manager_ = static_cast<org_kde_plasma_window_management*>(
         connection.bindOwn(org_kde_plasma_window_management_interface, kNewestVersion));
     org_kde_plasma_window_management_add_listener(self->manager_, &kManagerListener, self.get());
-    self->activation_ =
-        static_cast<xdg_activation_v1*>(connection.bindOwn(xdg_activation_v1_interface, 1));
     // The first round trip brings the windows there are, the second their state.
     if (!connection.roundtrip() || !connection.roundtrip()) {
         whyNot = "the compositor went away";
@@ -150,8 +134,6 @@ PlasmaWindows::~PlasmaWindows() {
         org_kde_plasma_window_destroy(window->proxy);
     if (manager_)
         org_kde_plasma_window_management_destroy(manager_);
-    if (activation_)
-        xdg_activation_v1_destroy(activation_);
 }
 
 void PlasmaWindows::onWindow(void* data, org_kde_plasma_window_management* manager,
@@ -165,20 +147,12 @@ void PlasmaWindows::onWindow(void* data, org_kde_plasma_window_management* manag
 }
 
 void PlasmaWindows::changed(Window& window) {
-    fprintf(stderr, "DBG window %llu pid %lld state %u complete %d\n",
-            (unsigned long long)window.handle, (long long)window.pid, window.state & 1,
-            window.complete);
     if (!window.complete)
         return;
     if (window.state & kActive) {
         active_ = window.handle;
-        if (window.pid != getpid()) {
+        if (window.pid != getpid())
             previous_ = window.handle;
-            returned_ = returned_ || window.handle == returnedTo_;
-        } else if (returned_ && sinceReturn_.elapsed() < kReturnGuardMs) {
-            requestActive(returnedTo_); // the keypad's own late request, not a person's click
-            connection_->flush();
-        }
     } else if (active_ == window.handle) {
         active_ = 0;
     }
@@ -204,33 +178,8 @@ void PlasmaWindows::activate(WindowHandle handle) {
     // its way: until it is read, the window to return to would seem active already and the
     // paste would go out at once, into the keypad. After the round trip active() is KWin's.
     connection_->roundtrip();
-    fprintf(stderr, "DBG activate %llu active %llu\n", (unsigned long long)handle,
-            (unsigned long long)active_);
-    returnAfter(handle, kSettlingPasses);
-}
-
-void PlasmaWindows::returnAfter(WindowHandle handle, int passes) {
-    if (passes > 0) {
-        QTimer::singleShot(0, pump_.get(), [this, handle, passes] {
-            connection_->roundtrip();
-            returnAfter(handle, passes - 1);
-        });
-        return;
-    }
-    if (windows_.find(handle) == windows_.end())
-        return;
-    // KWin honours only the newest activation token it has given out: one asked for here,
-    // together with our request, leaves any of the keypad's own still to come refused.
-    if (activation_) {
-        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation_);
-        xdg_activation_token_v1_commit(token);
-        xdg_activation_token_v1_destroy(token); // the token itself is of no use to us
-    }
     requestActive(handle);
     connection_->flush();
-    returnedTo_ = handle;
-    returned_ = false;
-    sinceReturn_.start();
 }
 
 } // namespace gd::wayland

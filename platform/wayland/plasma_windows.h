@@ -7,7 +7,6 @@
 //
 // A connection of its own, pumped in Qt's event loop: the window events come whatever the
 // delivery's connection is doing.
-#include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,7 +17,6 @@
 
 struct org_kde_plasma_window;
 struct org_kde_plasma_window_management;
-struct xdg_activation_v1;
 
 namespace gd::wayland {
 
@@ -57,21 +55,15 @@ class PlasmaWindows final : public WindowFocus {
     explicit PlasmaWindows(std::function<void()> focusChanged);
     // Asks KWin to activate the window, unless it is gone.
     void requestActive(WindowHandle handle);
-    // Activates the window after that many passes of the event loop.
-    void returnAfter(WindowHandle handle, int passes);
 
     std::function<void()> focusChanged_;
     std::unique_ptr<Connection> connection_;
     org_kde_plasma_window_management* manager_ = nullptr;
-    xdg_activation_v1* activation_ = nullptr; // where offered
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     WindowHandle nextHandle_ = 1;
     std::unique_ptr<EventPump> pump_;
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
-    WindowHandle returnedTo_ = 0; // the window last activated through activate()
-    bool returned_ = false;       // and KWin has made it active since
-    QElapsedTimer sinceReturn_;
 };
 
 } // namespace gd::wayland

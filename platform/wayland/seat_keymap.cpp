@@ -5,7 +5,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "keymap_lookup.h"
+#include "layout_view.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
@@ -74,10 +74,11 @@ void SeatKeymap::onKeymap(void* data, wl_keyboard*, std::uint32_t format, int fd
         self.changed_();
 }
 
-std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym) const {
+std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym, std::uint32_t layout) const {
     if (!keymap_)
         return 0;
-    return firstLevelKeycode(keymap_, keysym);
+    return LayoutView(keymap_, layout < xkb_keymap_num_layouts(keymap_) ? layout : 0)
+        .firstLevelKey(keysym);
 }
 
 } // namespace gd::wayland

@@ -5,14 +5,17 @@
 // is the one that carries the letter or digit, on any level (the digit row of a French keyboard
 // types & é " ... unshifted); a layout without the letter at all (Russian) leaves KWin with the
 // Latin letter.
+#include <cstdint>
+
 #include "virtual_keys.h"
 
 struct xkb_keymap;
 
 namespace gd::wayland {
 
-// Qt's modifier bits ORed with a Qt key code, in the keymap's first layout; 0 where no key of
-// it types key.
-int kglobalaccelKey(xkb_keymap* keymap, HotkeyModifiers modifiers, VirtualKey key);
+// Qt's modifier bits ORed with a Qt key code, in that layout of the keymap (the xkb group: a
+// keymap holds every layout the user switches between); 0 where no key of it types key.
+int kglobalaccelKey(xkb_keymap* keymap, std::uint32_t layout, HotkeyModifiers modifiers,
+                    VirtualKey key);
 
 } // namespace gd::wayland

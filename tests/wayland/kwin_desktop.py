@@ -34,10 +34,12 @@ COPIED = PROGRAMS + ("qt_field_target",)
 class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
-    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800)):
+    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800),
+                 layouts=None):
         super().__init__()
         self.listed = listed
         self.window_management = window_management
+        self.layouts = layouts  # several in one keymap, as Plasma's settings write them
         self.size = size
         self._scripts = 0
 
@@ -64,6 +66,13 @@ class KWinDesktop(HeadlessCompositor):
             os.chmod(os.path.join(binaries, name), 0o755)
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
+        if self.layouts:  # "us", "us(dvorak)"
+            names = [re.match(r"([^(]+)(?:\((.*)\))?$", layout).groups("")
+                     for layout in self.layouts]
+            os.makedirs(os.path.join(home, ".config"))
+            with open(os.path.join(home, ".config", "kxkbrc"), "w") as f:
+                f.write(f"[Layout]\nLayoutList={','.join(n[0] for n in names)}\n"
+                        f"VariantList={','.join(n[1] for n in names)}\nUse=true\n")
         for name in self.listed:
             interfaces = ["org_kde_kwin_fake_input"]
             if name in self.window_management:
@@ -147,14 +156,53 @@ class KWinDesktop(HeadlessCompositor):
             " }); print('end');")
         return [tuple(line.split("\t")) for line in lines]
 
+    def kglobalaccel(self, method, *arguments):
+        """Calls kglobalaccel's method (org.kde.KGlobalAccel) with gdbus; gives its answer."""
+        result = subprocess.run(
+            ["gdbus", "call", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"], "--dest",
+             "org.kde.kglobalaccel", "--object-path", "/kglobalaccel", "--method",
+             f"org.kde.KGlobalAccel.{method}", *arguments],
+            capture_output=True, timeout=STEP_TIMEOUT, check=True)
+        return result.stdout.decode().strip()
+
     def set_kwin_shortcut(self, action, keys):
         """Gives one of KWin's own shortcuts (Qt key codes) through kglobalaccel, as System
         Settings does; [] takes it away."""
-        subprocess.run(["gdbus", "call", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"],
-                        "--dest", "org.kde.kglobalaccel", "--object-path", "/kglobalaccel",
-                        "--method", "org.kde.KGlobalAccel.setForeignShortcut",
-                        repr(["kwin", action, "KWin", action]), f"@ai {keys!r}"],
-                       capture_output=True, timeout=STEP_TIMEOUT, check=True)
+        self.kglobalaccel("setForeignShortcut", repr(["kwin", action, "KWin", action]),
+                          f"@ai {keys!r}")
+
+    def shortcut_keys(self, component, action):
+        """The keys (Qt key codes) kglobalaccel holds for a component's action."""
+        answer = self.kglobalaccel("shortcut", repr([component, action, "", ""]))
+        return [int(key) for key in re.findall(r"-?\d+", answer)]
+
+    def hold_shortcut(self, component, action, key):
+        """A shortcut of the test's own, held as a program holds one (present, not a default)."""
+        action_id = repr([component, action, component, action])
+        self.kglobalaccel("doRegister", action_id)
+        self.kglobalaccel("setShortcut", action_id, f"@ai [{key}]", "uint32 6")
+
+    def watch_shortcut_presses(self, component):
+        """A process whose output lines tell each press of the component's shortcuts."""
+        watcher = self.spawn_lines(f"presses of {component}", [
+            "gdbus", "monitor", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"], "--dest",
+            "org.kde.kglobalaccel", "--object-path", f"/component/{component}"])
+        watcher.wait_for_out("^Monitoring signals")
+        return watcher
+
+    def set_layout(self, index):
+        """Switches to the keymap's layout of that index through KWin's keyboard interface, as
+        Plasma's layout indicator does; waits until KWin says it is the current one."""
+        def call(method, *arguments):
+            result = subprocess.run(
+                ["dbus-send", f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}", "--print-reply",
+                 "--dest=org.kde.keyboard", "/Layouts", f"org.kde.KeyboardLayouts.{method}",
+                 *arguments], capture_output=True, timeout=STEP_TIMEOUT, check=True)
+            return result.stdout.split()[-1]
+
+        call("setLayout", f"uint32:{index}")
+        wait_until(lambda: call("getLayout") == str(index).encode(),
+                   what=f"KWin's layout {index}")
 
     def surface_area(self, resource_class):
         """(x, y, width, height) on the screen of what that program's window draws itself."""

@@ -5,6 +5,7 @@ shortcuts pressed on the user's keyboard, --press N, a key clicked in the keypad
 where KWin does not let the keypad type, see its windows, or say which modifiers are held."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -21,15 +22,26 @@ HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş
 # glyphdeck's start-up file: key 16 lies beyond U+FFFF.
 GLYPHDECK_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
 START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
+# A request to xdg-activation in a WAYLAND_DEBUG trace, and any line of that trace.
+ACTIVATION_REQUEST = re.compile(r"-> xdg_activation_v1@\d+\.(get_activation_token|activate)\(")
+WAYLAND_DEBUG_LINE = re.compile(r"^\[ *\d+\.\d+\] ")
+
+
+def own_lines(process):
+    """What the program printed itself, without its WAYLAND_DEBUG trace."""
+    return [line for line in process.lines() if not WAYLAND_DEBUG_LINE.match(line)]
 
 
 class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
     window_management = listed
+    keypad_env = {}
+    layouts = None
 
     def setUp(self):
-        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management)
+        self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management,
+                                layouts=self.layouts)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -45,7 +57,8 @@ class KWinKeypadTest(unittest.TestCase):
                 f.write(start_file)
         keypad = self.desk.spawn_lines(
             program, [program, "--verbose"],
-            extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config})
+            extra_env={"QT_QPA_PLATFORM": "wayland", "XDG_CONFIG_HOME": config,
+                       **self.keypad_env})
         keypad.wait_for_line("tray icon")  # after every hotkey's registration
         if program == "glyphdeck":
             self.close_start_box()
@@ -239,20 +252,156 @@ class ShortcutTests(KWinKeypadTest):
                 self.assertEqual(self.target.wait_text(expected), expected)
 
 
+# glyphdeck's shortcuts on the digit row: the keys pressed, the action, the text of its key.
+DIGIT_CHORDS = [(("Control_L", "Shift_L", "8"), "Ctrl + Shift + 8", "𝄞"),
+                (("Control_L", "1"), "Ctrl + 1", "ç"),
+                (("Control_L", "Shift_L", "1"), "Ctrl + Shift + 1", "Ç")]
+# What KWin reads of those keys (Qt key codes) on US and on French, where the digit row types
+# & é " ... unshifted and the digits with Shift.
+CTRL = 0x04000000
+KEYS_READ = {
+    "us": {"Ctrl + Shift + 8": CTRL | ord("*"), "Ctrl + 1": CTRL | ord("1"),
+           "Ctrl + Shift + 1": CTRL | ord("!")},
+    "fr": {"Ctrl + Shift + 8": CTRL | ord("8"), "Ctrl + 1": CTRL | ord("&"),
+           "Ctrl + Shift + 1": CTRL | ord("1")},
+}
+
+
+class LayoutSwitchTests(KWinKeypadTest):
+    """Two layouts in one keymap, switched through KWin's keyboard interface as Plasma's layout
+    indicator does: no new keymap comes, only another xkb group. kglobalaccel matches what the
+    keys type in the current layout, so the keypad writes its shortcuts again at each switch;
+    the same keys then type the same text."""
+
+    layouts = ("us", "fr")
+
+    def wait_written_for(self, layout):
+        def written():
+            return all(self.desk.shortcut_keys("glyphdeck", action) == [read]
+                       for action, read in KEYS_READ[layout].items())
+
+        wait_until(written, what=f"glyphdeck's shortcuts written for {layout}")
+
+    def test_glyphdeck_shortcuts_type_exact_text_after_each_switch(self):
+        keypad = self.start_keypad("glyphdeck")
+        expected = ""
+        for index, layout in [(0, "us"), (1, "fr"), (0, "us")]:
+            self.desk.set_layout(index)
+            self.wait_written_for(layout)
+            for chord, _, text in DIGIT_CHORDS:
+                with self.subTest(layout=layout, chord=chord):
+                    self.keys.combination(*chord)
+                    expected += text
+                    self.assertEqual(self.target.wait_text(expected), expected,
+                                     keypad.lines()[-20:])
+        self.assertEqual(keypad.count_lines("hotkey .*refused"), 0, keypad.lines())
+
+    def test_check_hotkeys_asks_in_the_current_layout(self):
+        self.start_keypad("glyphdeck")
+        self.desk.set_layout(1)
+        self.wait_written_for("fr")
+        result = self.desk.run(["glyphdeck", "--check-hotkeys"])
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(len(lines), 16)
+        self.assertEqual(lines[0], "Ctrl + 1: ok, KWin global shortcut")
+
+
+class LayoutSwitchNegativeControlTests(KWinKeypadTest):
+    """A shortcut left as US writes it is not pressed by the same keys once French is current:
+    without writing its shortcuts again, the keypad would type nothing, or another key's text."""
+
+    layouts = ("us", "fr")
+
+    def test_a_shortcut_written_for_us_is_not_pressed_on_french(self):
+        chord, action, _ = DIGIT_CHORDS[0]
+        self.desk.hold_shortcut("gdcontrol", "as on US", KEYS_READ["us"][action])
+        self.desk.hold_shortcut("gdcontrol", "as on French", KEYS_READ["fr"][action])
+        presses = self.desk.watch_shortcut_presses("gdcontrol")
+
+        def pressed(name):
+            return sum(f"Pressed ('gdcontrol', '{name}'" in line for line in presses.out_lines())
+
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on US") == 1, what="the US shortcut pressed on US")
+        self.desk.set_layout(1)
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
+        self.assertEqual(pressed("as on US"), 1)
+
+
+class LayoutSwitchPasteTests(KWinKeypadTest):
+    """The keypad's Ctrl+V goes out on KWin's fake input as a key, which KWin reads in the
+    current layout: on Dvorak the key of V on US types K. After a switch inside the keymap the
+    paste goes out on the key that types V in the layout now current."""
+
+    layouts = ("us", "us(dvorak)")
+
+    def test_press_and_shortcut_paste_exact_text_on_each_layout(self):
+        keypad = self.start_keypad()
+        expected = ""
+        # The test's keyboard names keys as US does: on Dvorak the key named i types c.
+        for index, key_of_c in [(1, "i"), (0, "c")]:
+            self.desk.set_layout(index)
+            for use in ("press", "shortcut"):
+                with self.subTest(layout=index, use=use):
+                    if use == "press":
+                        self.press(1)
+                    else:
+                        self.keys.combination("Super_L", key_of_c)
+                    expected += "ç"
+                    self.assertEqual(self.target.wait_text(expected), expected,
+                                     keypad.lines()[-10:])
+
+
+class LayoutSwitchPasteNegativeControlTests(KWinKeypadTest):
+    """Ctrl with the key of V on US pastes nothing once Dvorak is current: a paste sent on the
+    first layout's key would be lost."""
+
+    layouts = ("us", "us(dvorak)")
+
+    def clipboard(self):
+        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def test_the_key_of_v_on_us_pastes_nothing_on_dvorak(self):
+        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])
+        wait_until(lambda: self.clipboard() == "ş", what="the copy")
+        target = self.desk.start_target()
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("ş"), "ş")
+        self.desk.set_layout(1)
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("şş", timeout=QUIET), "ş")
+        self.keys.combination("Control_L", "period")  # the key of V on Dvorak
+        self.assertEqual(target.wait_text("şş"), "şş")
+
+
 class ClickTests(KWinKeypadTest):
     """A key of the keypad used in its window takes the focus from the text field on KWin; the
     keypad gives it back through KWin's window list (org_kde_plasma_window_management), waits
     until KWin says that window is active again, and pastes there, as on X11 and sway. Here
-    the keypad is given the focus first, then its key is used."""
+    the keypad is given the focus first, then its key is used.
+
+    The keypad's Wayland requests are traced: Qt's Wayland plugin would ask KWin, through
+    xdg-activation, to activate the keypad again each time it gains the focus, and KWin grants
+    that to a program listed for its window list. Arriving after the focus was given back, it
+    took it away again, with the paste; the keypad must ask for no activation at all."""
 
     pointer = False  # the focused key used with Space
     keys_used = {"harfpad": [1, 1, 1, 1, 1], "glyphdeck": [1, 1]}
     glyphdeck_texts = ["𝄞", "ç"]  # the start-up file's keys
+    keypad_env = {"WAYLAND_DEBUG": "1"}
 
     def assert_back_in(self, target, expected, keypad):
-        self.assertEqual(target.wait_text(expected), expected, keypad.lines()[-20:])
+        self.assertEqual(target.wait_text(expected), expected, own_lines(keypad)[-20:])
         wait_until(target.focused, what=f"{target.title} to have the focus back")
         self.assertEqual(self.active_window()[1], target.title)
+
+    def assert_no_activation_asked(self, keypad):
+        asked = [line for line in keypad.lines() if ACTIVATION_REQUEST.search(line)]
+        self.assertEqual(asked, [])
 
     def use(self, index, program="harfpad"):
         key = self.keys_used[program][index]
@@ -283,7 +432,8 @@ class ClickTests(KWinKeypadTest):
         # Given back through the window list, not the Alt+Tab kept for where there is none.
         self.assertEqual(keypad.count_lines("activate previous"), 5)
         self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
-        self.assertEqual(keypad.count_lines("wayland: "), 0, keypad.lines())
+        self.assertEqual([line for line in own_lines(keypad) if "wayland: " in line], [])
+        self.assert_no_activation_asked(keypad)
 
     def test_glyphdeck_types_a_four_byte_character_into_the_field(self):
         texts = self.glyphdeck_texts
@@ -294,14 +444,13 @@ class ClickTests(KWinKeypadTest):
             self.assert_back_in(self.target, expected, keypad)
         self.assertEqual(keypad.count_lines("activate previous"), 2)
         self.assertEqual(keypad.count_lines("alt\\+tab"), 0)
+        self.assert_no_activation_asked(keypad)
 
 
 class PointerClickTests(ClickTests):
     """The same with a person's click on the key with the pointer, which gives the keypad the
-    focus and uses the key at once. Qt 6.4 then asks KWin to activate the keypad once more, a
-    few milliseconds later; the keypad waits for that before it gives the focus back, but on a
-    loaded machine the request can still come after, and the paste or the focus is lost in a
-    few clicks in a hundred (known issue)."""
+    focus and uses the key at once: the focus is given back within milliseconds of KWin giving
+    it to the keypad, where Qt's own request for activation would have come just after."""
 
     pointer = True
     keys_used = {"harfpad": [1, 12, 1, 12, 2], "glyphdeck": [16, 1]}

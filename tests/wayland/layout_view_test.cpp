@@ -1,0 +1,75 @@
+// Keys found in one layout of a keymap of several, as KWin reads them while that layout is the
+// current one: the keypad's Ctrl+V is the key that types V there.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <xkbcommon/xkbcommon.h>
+
+#include "layout_view.h"
+
+namespace gd::wayland {
+namespace {
+
+struct Case {
+    const char* layouts;
+    const char* variants;
+    std::uint32_t layout;
+    xkb_keysym_t keysym;
+    std::uint32_t expected; // xkb keycode (evdev + 8), 0: none
+
+    std::string name() const {
+        char keysymName[64];
+        xkb_keysym_get_name(keysym, keysymName, sizeof keysymName);
+        std::string name = std::string(layouts) + "_" + variants + "_layout" +
+                           std::to_string(layout) + "_" + keysymName;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
+};
+
+class FirstLevelKey : public testing::TestWithParam<Case> {};
+
+TEST_P(FirstLevelKey, IsTheKeyThatTypesItInThatLayout) {
+    const Case& c = GetParam();
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    ASSERT_NE(context, nullptr);
+    const xkb_rule_names names{"evdev", "pc105", c.layouts, c.variants, ""};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(keymap, nullptr);
+    EXPECT_EQ(LayoutView(keymap, c.layout).firstLevelKey(c.keysym), c.expected);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+}
+
+// evdev + 8: V 55, period 60, Q 24, A 38, Left Ctrl 37.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, FirstLevelKey,
+    testing::Values(Case{"us,us", ",dvorak", 0, XKB_KEY_v, 55},
+                    // Dvorak types V on the key of the period on US.
+                    Case{"us,us", ",dvorak", 1, XKB_KEY_v, 60},
+                    // French (AZERTY) types A where US types Q.
+                    Case{"us,fr", ",", 1, XKB_KEY_a, 24}, Case{"us,fr", ",", 0, XKB_KEY_a, 38},
+                    // Ctrl, in a single layout of its own, serves every layout.
+                    Case{"us,fr", ",", 1, XKB_KEY_Control_L, 37},
+                    // Not on the first level of the layout: none.
+                    Case{"us,fr", ",", 1, XKB_KEY_1, 0}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
+
+TEST(LayoutViewOfAMissingLayout, IsNotValid) {
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(keymap, nullptr);
+    EXPECT_TRUE(LayoutView(keymap, 0).valid());
+    EXPECT_FALSE(LayoutView(keymap, 1).valid());
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+}
+
+} // namespace
+} // namespace gd::wayland
