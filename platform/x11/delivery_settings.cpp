@@ -14,6 +14,14 @@ DeliveryTiming x11DeliveryTiming() {
     return withTimingOverrides(timing, [](const char* name) { return std::getenv(name); });
 }
 
+DeliveryTiming bridgedDeliveryTiming() {
+    DeliveryTiming timing;
+    timing.altTabPaceMs = kX11AltTabPaceMs;
+    timing.clipboardFetchTimeoutMs = kBridgedLagBoundMs;
+    timing.modifierReleaseTimeoutMs = kBridgedLagBoundMs;
+    return withTimingOverrides(timing, [](const char* name) { return std::getenv(name); });
+}
+
 } // namespace gd::x11
 
 namespace gd::x11 {

@@ -15,6 +15,19 @@ inline constexpr int kX11AltTabPaceMs = 100;
 
 DeliveryTiming x11DeliveryTiming();
 
+// Keys the compositor types for us (GNOME's remote desktop) into Wayland windows that fetch our
+// X11 clipboard through its bridge. Measured with headless mutter 43 on a loaded machine: its
+// first keys reached the field 0.45 to 1 s after we sent them, and its bridge learnt of a copy
+// up to 1.1 s after it was made, so the waits for the paste's fetch and for the bridge to take
+// in a copy are three times that. The same timeouts as x11DeliveryTiming() override them.
+inline constexpr int kBridgedLagBoundMs = 3000;
+DeliveryTiming bridgedDeliveryTiming();
+// Once the bridge has read our answer to the paste's fetch, the next copy waits this long: the
+// field reads the text from the compositor after that, and GTK drops a read that a new
+// clipboard overtakes (and reads the new text instead). Traced: the field had the text 2 to
+// 17 ms after the fetch; a copy made at once reached it 2 to 7 ms after the fetch.
+inline constexpr int kBridgedFetchSettleMs = 50;
+
 // How long a spare keycode that typed a character keeps its keysym after the last character
 // typed (see TypingKeys): a target reads a new mapping only when it gets to the key event, which
 // on a loaded machine can be a second later. GLYPHDECK_TYPING_KEYS_KEPT_MS overrides it (0 gives

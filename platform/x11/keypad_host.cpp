@@ -68,10 +68,11 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
             registrar_ = std::move(own);
     }
     HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
-    session_ =
-        std::make_unique<KeypadSession>(table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
-                                        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland,
-                                        x11DeliveryTiming(), options.deliveryMethod);
+    // Keys typed by the compositor and a clipboard it bridges lag behind ours.
+    const DeliveryTiming timing = outsideKeys_ ? bridgedDeliveryTiming() : x11DeliveryTiming();
+    session_ = std::make_unique<KeypadSession>(
+        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
+        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, timing, options.deliveryMethod);
     window_.installEventFilter(this);
     if (!x11_)
         return;
@@ -166,7 +167,11 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
 
     RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
-        if (change->window == root.root() && change->property == root.activeWindowAtom()) {
+        if (change->deleted && x11Ports_ &&
+            x11Ports_->answerTaken(change->window, change->property)) {
+            trace_("clipboard read by another program");
+            session_->poke();
+        } else if (change->window == root.root() && change->property == root.activeWindowAtom()) {
             followActiveWindow();
             if (x11Ports_)
                 x11Ports_->activeWindowChanged();
@@ -189,7 +194,8 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 // fetch: replacing our text on it would paste the next text in its place.
                 trace_("clipboard fetched by another program");
                 if (x11Ports_)
-                    x11Ports_->clipboardFetchedByAnother();
+                    x11Ports_->clipboardFetchedByAnother(request->requestor, request->property,
+                                                         request->time);
                 pokeSoon(nullptr);
             } else {
                 // Qt answers the request after this filter: the next copy, ours or another

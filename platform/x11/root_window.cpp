@@ -47,6 +47,16 @@ void RootWindow::watchPropertiesAndGrabs() {
     xcb_flush(connection_);
 }
 
+void RootWindow::watchProperties(XWindow window) {
+    // Our own mask on their window: theirs stays as it is. Sent on Qt's connection, so that it
+    // comes before Qt's answer to the request.
+    // The window may be gone already: no error for Qt to report.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const auto cookie =
+        xcb_change_window_attributes_checked(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_discard_reply(connection_, cookie.sequence);
+}
+
 std::optional<XWindow> RootWindow::activeWindow() const {
     auto cookie = xcb_get_property(connection_, 0, root_, netActiveWindow_, XCB_ATOM_WINDOW, 0, 1);
     auto reply = owned(xcb_get_property_reply(connection_, cookie, nullptr));

@@ -36,6 +36,8 @@ class RootWindow {
     // Adds property changes and keyboard grabs (focus changes) to what this connection hears
     // from the root window.
     void watchPropertiesAndGrabs();
+    // Hears of property changes on another client's window too (a requestor reading our answer).
+    void watchProperties(XWindow window);
     // None when the window manager does not tell; 0 when no window is active.
     std::optional<XWindow> activeWindow() const;
     // The window that has the keyboard focus now: where a key event would go.

@@ -15,10 +15,13 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
                                    const Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys)
     : QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
-      outsideKeys_(outsideKeys), unheardWaitMs_(x11DeliveryTiming().earlierPressTimeoutMs / 3) {
+      outsideKeys_(outsideKeys), bridge_(kBridgedFetchSettleMs),
+      unheardWaitMs_(x11DeliveryTiming().earlierPressTimeoutMs / 3) {
     activeWindowChanged();
     unheardBound_.setSingleShot(true);
-    QObject::connect(&unheardBound_, &QTimer::timeout, std::move(poke));
+    QObject::connect(&unheardBound_, &QTimer::timeout, poke);
+    bridgeSettled_.setSingleShot(true);
+    QObject::connect(&bridgeSettled_, &QTimer::timeout, std::move(poke));
     typingPace_.setSingleShot(true);
     QObject::connect(&typingPace_, &QTimer::timeout, [this] { flush(); });
     typingKeysRestore_.setSingleShot(true);
@@ -37,8 +40,8 @@ void X11DeliveryPorts::copyStaging() {
     fetched_ = false;
     // Where the keys go around the X server, the compositor must have seen the new owner before
     // the paste; it fetches each new text at once (mutter keeps a copy), which says so.
-    takenIn_ = outsideKeys_ == nullptr;
-    pasteQueued_ = false;
+    bridge_.copied();
+    bridgeSettled_.stop();
     QtDeliveryPorts::copyStaging();
     claimClipboard();
 }
@@ -169,7 +172,12 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
 // it when that program's copy has the same time as ours, which happens whenever both last heard
 // of the same event.
 bool X11DeliveryPorts::clipboardFetched() const {
-    return fetched_ || !session_.root().clipboardOwnedBy(window_.internalWinId());
+    return fetched_ || (outsideKeys_ && bridge_.pasteFetched(nowMs())) ||
+           !session_.root().clipboardOwnedBy(window_.internalWinId());
+}
+
+bool X11DeliveryPorts::clipboardTakenIn() const {
+    return (!outsideKeys_ || bridge_.takenIn()) && !copyRefused_;
 }
 
 bool X11DeliveryPorts::anotherPasteAwaited() const {
@@ -177,16 +185,34 @@ bool X11DeliveryPorts::anotherPasteAwaited() const {
            session_.pasteMark().othersPending();
 }
 
-void X11DeliveryPorts::clipboardFetchedByAnother() {
-    // Through the compositor's bridge a Wayland window's fetch comes from the compositor too,
-    // as do its own copies of each new text: the first says that the compositor has the new
-    // text (a paste sent when waiting for it timed out comes before it), a later one after the
-    // paste is the paste's own.
+void X11DeliveryPorts::clipboardFetchedByAnother(XWindow requestor, XAtom property,
+                                                 std::uint32_t copyTime) {
+    // Through the compositor's bridge a Wayland window's fetch comes from the compositor too.
+    // It counts once the compositor has read our answer: the window reads it only after that,
+    // and a mutter busy for half a second would otherwise still hold it when the settle ends.
     if (!outsideKeys_)
         return;
-    if (takenIn_ && pasteQueued_)
-        fetched_ = true;
-    takenIn_ = true;
+    constexpr std::size_t kUnreadKept = 16; // each transfer has its own window: a bound only
+    if (unread_.size() == kUnreadKept)
+        unread_.erase(unread_.begin());
+    unread_.push_back({requestor, property, copyTime});
+    session_.root().watchProperties(requestor);
+}
+
+bool X11DeliveryPorts::answerTaken(XWindow window, XAtom property) {
+    const auto fetch = std::find_if(unread_.begin(), unread_.end(), [&](const BridgeFetch& f) {
+        return f.requestor == window && f.property == property;
+    });
+    if (fetch == unread_.end())
+        return false;
+    const std::uint32_t copyTime = fetch->copyTime;
+    unread_.erase(fetch);
+    const std::int64_t now = nowMs();
+    bridge_.fetched(copyTime, now);
+    const auto settles = bridge_.settlesAt();
+    if (settles && *settles > now && !bridgeSettled_.isActive())
+        bridgeSettled_.start(static_cast<int>(*settles - now));
+    return true;
 }
 
 void X11DeliveryPorts::clipboardServed() {

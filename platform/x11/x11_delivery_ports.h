@@ -4,9 +4,12 @@
 // by XInput2 key activity.
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "bridged_clipboard.h"
 #include "outside_keys.h"
 #include "qt_delivery_ports.h"
+#include "root_window.h"
 
 class QWidget;
 
@@ -30,11 +33,11 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
-    bool clipboardTakenIn() const override { return takenIn_ && !copyRefused_; }
+    bool clipboardTakenIn() const override;
     std::uint32_t pressTime() const override { return pressTime_; }
     void announceEarliestPress(std::uint32_t time) override;
     bool earlierPressElsewhere(std::uint32_t time) const override;
-    void pasteQueued() override { pasteQueued_ = true; }
+    void pasteQueued() override { bridge_.pasteQueued(); }
     bool typeText(const std::u16string& text) override;
     KeyInjector& injector() override;
     void flush() override;
@@ -53,10 +56,14 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activeWindowChanged();
     // The target fetched the clipboard's text.
     void clipboardServed();
-    // A program that is not the active window's fetched it: a clipboard manager, or, with
-    // outside keys, the compositor, which then knows our new text (clipboardTakenIn()) or,
-    // after the paste, hands it to the Wayland window pasted into.
-    void clipboardFetchedByAnother();
+    // A program that is not the active window's fetched it into property on requestor, for the
+    // copy made at copyTime (the request's time): a clipboard manager, or, with outside keys,
+    // the compositor, which then knows our new text (clipboardTakenIn()) or, after the paste,
+    // hands it to the Wayland window pasted into.
+    void clipboardFetchedByAnother(XWindow requestor, XAtom property, std::uint32_t copyTime);
+    // A property was deleted on a window: true when it was our answer to the compositor, which
+    // has read it.
+    bool answerTaken(XWindow window, XAtom property);
 
   private:
     bool modifiersHeld(bool orControl) const;
@@ -71,9 +78,15 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
     bool fetched_ = true;
-    bool takenIn_ = true;
-    bool pasteQueued_ = false; // since the last copy
-    bool copyRefused_ = false; // the server kept the clipboard with a later owner
+    BridgedClipboard bridge_; // with outside keys: the compositor's view of our copy
+    struct BridgeFetch {
+        XWindow requestor;
+        XAtom property;
+        std::uint32_t copyTime;
+    };
+    std::vector<BridgeFetch> unread_; // answered, not yet read by the compositor
+    QTimer bridgeSettled_;            // wakes the delivery once a paste's fetch through it settled
+    bool copyRefused_ = false;        // the server kept the clipboard with a later owner
     std::uint32_t pressTime_ = 0;
     std::uint32_t earliestPending_ = 0;  // as announced
     std::uint32_t deliveryEarliest_ = 0; // as the delivery last told

@@ -14,11 +14,13 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = static_cast<const xcb_property_notify_event_t*>(raw);
-        return PropertyChanged{e->window, e->atom};
+        return PropertyChanged{e->window, e->atom, e->state == XCB_PROPERTY_DELETE};
     }
     case XCB_SELECTION_REQUEST: {
         const auto* e = static_cast<const xcb_selection_request_event_t*>(raw);
-        return SelectionRequested{e->selection, e->target, e->requestor};
+        return SelectionRequested{e->selection, e->target, e->requestor,
+                                  // an obsolete requestor names no property: the target's
+                                  e->property != XCB_ATOM_NONE ? e->property : e->target, e->time};
     }
     case XCB_SELECTION_CLEAR: {
         const auto* e = static_cast<const xcb_selection_clear_event_t*>(raw);

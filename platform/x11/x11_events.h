@@ -20,12 +20,15 @@ struct GrabbedKeyPress {
 struct PropertyChanged {
     XWindow window;
     XAtom property;
+    bool deleted; // as a requestor does once it has read our answer
 };
 
 struct SelectionRequested {
     XAtom selection;
     XAtom target;
-    XWindow requestor; // the window of the client asking
+    XWindow requestor;  // the window of the client asking
+    XAtom property;     // where the answer goes on it
+    std::uint32_t time; // the owner time the requestor names (0: none)
 };
 
 // Another client took the selection from us.

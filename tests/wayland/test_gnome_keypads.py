@@ -143,10 +143,11 @@ class PressTests(GnomeTest):
 
 
 class GlyphdeckPressTests(GnomeTest):
-    """glyphdeck's first presses after its start-up box. Known issue: through mutter's bridge
-    every fetch of the clipboard comes from mutter, so the paste's own fetch cannot always be
-    told from mutter's copies; in about one run in six the first paste gets the next key's text
-    ("ŞŞç" for "𝄞Şç")."""
+    """glyphdeck's first presses after its start-up box, three at once: right after start-up
+    mutter is slow (its first keys reach the field up to a second late, its bridge learns of a
+    copy as late), so each next key's copy is ready when the paste's fetch comes. It must wait
+    until the field has read the paste's text: GTK drops a read that a new clipboard overtakes
+    and pastes the new text ("ŞŞç" for "𝄞Şç")."""
 
     def test_glyphdeck_types_a_character_beyond_the_basic_plane(self):
         # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
