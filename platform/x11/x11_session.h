@@ -87,7 +87,8 @@ class X11Session {
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
     std::vector<Keycode> controlKeys_;
-    Keycode pasteSpare_ = 0; // a keycode we mapped to V
+    std::vector<Keycode> heldKeys_; // of controlKeys_, down when last looked at
+    Keycode pasteSpare_ = 0;        // a keycode we mapped to V
 };
 
 } // namespace gd::x11
