@@ -111,6 +111,10 @@ bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
     return true;
 }
 
+bool X11DeliveryPorts::keyboardGrabbedElsewhere() const {
+    return session_.keyboardGrabbed();
+}
+
 bool X11DeliveryPorts::keypadActive() const {
     // Asked of the server: the window manager announces a switch only after it happened, and
     // Qt lets a deactivation settle for a while first.

@@ -30,6 +30,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
+    bool keyboardGrabbedElsewhere() const override;
     bool clipboardTakenIn() const override { return takenIn_ && !copyRefused_; }
     std::uint32_t pressTime() const override { return pressTime_; }
     void announceEarliestPress(std::uint32_t time) override;
