@@ -47,6 +47,9 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void pressRead(std::uint32_t time, bool afterAnotherGrab);
     // The press has been handled.
     void pressHandled();
+    // The keypads' turns changed: another keypad may have come, which is told our presses from
+    // then on.
+    void turnsChanged();
     // The server's time, asked for when our copy was refused, has reached Qt: the copy is made
     // again.
     void timeArrived();
@@ -62,6 +65,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
   private:
     bool modifiersHeld(bool orControl) const;
     void claimClipboard();
+    // Our entry among the turns, written only while another keypad has one.
+    void announceTurn();
     void takeTypedKeys();
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();

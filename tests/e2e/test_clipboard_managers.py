@@ -156,6 +156,14 @@ class TurnDesktopTest(KeypadTest):
         any to come still to deliver: X server time 1, read at that time too."""
         self.desk.run(["xprop", "-root", "-f", TURNS, "32c", "-set", TURNS, f"{window},1,1"])
 
+    def turn_entries(self):
+        """The keypads' entries as (window, earliest press to deliver, latest press read)."""
+        text = self.desk.xprop_root(TURNS)
+        if "=" not in text:
+            return []
+        values = [int(v) for v in text.split("=", 1)[1].split(",")]
+        return [tuple(values[i:i + 3]) for i in range(0, len(values) - 2, 3)]
+
     def withdraw_earlier_press(self):
         self.desk.run(["xprop", "-root", "-remove", TURNS])
 
@@ -236,6 +244,24 @@ class KeypadTurnTests(TurnDesktopTest):
         wait_until(lambda: glyphdeck.process.count_lines(r" clipboard fetched$", g) >= 2,
                    what="glyphdeck's two pastes fetched")
         self.assertEqual(target.finish().decode("utf-8"), "çââ")
+
+    def test_a_keypad_alone_takes_no_turns_until_another_comes(self):
+        """Alone, harfpad writes its entry when it starts and leaves it alone at each press;
+        once glyphdeck has come, each press read is written."""
+        harfpad = self.start_harfpad()
+        self.desk.start_target()
+        joined = self.turn_entries()
+        self.assertEqual([entry[1:] for entry in joined], [(0, 0)])
+        self.press(harfpad, "super+c")
+        self.assertEqual(self.turn_entries(), joined)
+        self.start_glyphdeck(GLYPHDECK_FILE)
+        wait_until(lambda: len(self.turn_entries()) == 2, what="glyphdeck's entry")
+        since = harfpad.mark()
+        self.desk.xdotool("key", "super+c")
+        harfpad.process.wait_for_line(r" hotkey pressed: Super \+ C$", since)
+        wait_until(lambda: any(window == joined[0][0] and latest != 0
+                               for window, _, latest in self.turn_entries()),
+                   what="harfpad's press written")
 
     def test_a_later_press_waits_for_the_other_keypads_earlier_one(self):
         harfpad = self.start_harfpad()
