@@ -127,10 +127,10 @@ class ClipboardManagerTests(ManagerDesktopTest):
 class TwoKeypadTests(ManagerDesktopTest):
     """Chords 70 ms apart on two keypads: under load one keypad may handle its press before the
     other has even read an earlier one, or take the clipboard with a later time than the other's
-    copy. Before the keypads took turns, about one burst in four went wrong. Still open: under
-    heavy load a paste sent while the other keypad's chord holds the keyboard grabbed goes to that
-    keypad and is lost, and the warm-up press sometimes is not fetched. Run with
-    `ctest -L known_issue`."""
+    copy; or send its Ctrl+V while the other keypad's hotkey still holds the keyboard grabbed, or
+    let go of the Ctrl of the other keypad's Ctrl+1 under way. Before the keypads took turns, about
+    one burst in four went wrong; before the keys waited for the other's grab, about one in six
+    lost a character."""
 
     def test_two_keypads_interleaved_arrive_in_order(self):
         harfpad = self.start_harfpad()
