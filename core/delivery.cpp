@@ -97,10 +97,18 @@ bool Delivery::step() {
         return true;
 
     case Phase::WaitModifiers:
+        if (keyboardGrabWaits())
+            return false;
         if (!waitUntil(method_ == DeliveryMethod::TypeDirectly
                            ? !ports_.anyModifierHeld()
                            : ports_.clipboardTakenIn() && !ports_.hotkeyModifiersHeld()))
             return false;
+        // Asked again: a platform that holds the display from the modifier check until the keys
+        // are out sees now a grab that began just before, and none can begin after.
+        if (keyboardGrabWaits())
+            return false;
+        grabSeenMs_.reset();
+        grabOutlasted_ = false;
         if (wasActive_)
             startReturn();
         else
@@ -137,6 +145,32 @@ bool Delivery::step() {
         deliver();
         return true;
     }
+    return false;
+}
+
+bool Delivery::keyboardGrabWaits() {
+    if (timing_.keyboardGrabTimeoutMs == 0 || !ports_.keyboardGrabbedElsewhere()) {
+        if (grabSeenMs_ && !grabOutlasted_)
+            ports_.trace("another program's keyboard grab ended");
+        grabSeenMs_.reset();
+        grabOutlasted_ = false;
+        return false;
+    }
+    const std::int64_t now = ports_.nowMs();
+    if (!grabSeenMs_) {
+        grabSeenMs_ = now;
+        ports_.trace("waiting for another program's keyboard grab to end");
+    }
+    // The bound is counted from the first sight of the grab: a key held down keeps it, and the
+    // user may hold it for good.
+    const std::int64_t until = *grabSeenMs_ + timing_.keyboardGrabTimeoutMs;
+    if (now < until) {
+        ports_.wakeAt(until);
+        return true;
+    }
+    if (!grabOutlasted_)
+        ports_.trace("another program's keyboard grab outlasted the wait");
+    grabOutlasted_ = true;
     return false;
 }
 

@@ -18,6 +18,7 @@
 // comes and another window has become the active one, it is dropped rather than pasted there.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct DeliveryTiming {
     int modifierReleaseTimeoutMs = 1000;
     // How long another keypad's earlier press is given to be delivered before ours.
     int earlierPressTimeoutMs = 1500;
+    // How long keys wait for another program to let go of the keyboard (0: they do not wait).
+    int keyboardGrabTimeoutMs = 1000;
     // How long a switch back to the previous window may take to show.
     int activationTimeoutMs = 1000;
     // Gap between the four Alt+Tab events; some window managers drop them back to back.
@@ -80,6 +83,8 @@ class Delivery {
     WindowHandle aim() const;
     bool stillAimed(const Pending& delivery) const;
     bool waitUntil(bool condition);
+    // Another program holds the keyboard, and has not held it for too long yet.
+    bool keyboardGrabWaits();
     // Ctrl and V are on keys of the keyboard as it is now.
     bool canPaste();
     void drop(std::string_view why);
@@ -104,6 +109,8 @@ class Delivery {
     std::int64_t lastPasteMs_ = 0;
     std::uint32_t announced_ = 0; // the press the other keypads were told of
     bool waitingForTurn_ = false;
+    std::optional<std::int64_t> grabSeenMs_; // since when the keys wait for another's grab
+    bool grabOutlasted_ = false;
     bool wasActive_ = false;
     WindowHandle returnTo_ = 0;
     std::vector<KeyEventRecord> altTab_;

@@ -55,6 +55,13 @@ class DeliveryPorts {
     // Another keypad still has to deliver a press that came before this one.
     virtual bool earlierPressElsewhere(std::uint32_t /*time*/) const { return false; }
 
+    // Another program holds the keyboard grabbed, as another keypad does from its hotkey's press
+    // until it has read it or the key is let go: keys sent now would go to that program, not to
+    // the window the user types in. Asked before the modifiers and again after them: the X11
+    // front end asks the server on a connection of its own, which must not wait behind the
+    // server held for the modifiers' answer; once it is held, it reads what has arrived.
+    virtual bool keyboardGrabbedElsewhere() const { return false; }
+
     // The desktop has taken in our last copy, so a paste sent now pastes it and not the text
     // before. A compositor that hands the X11 clipboard on to Wayland windows learns of a new
     // owner later than the X server does.

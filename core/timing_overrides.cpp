@@ -24,6 +24,7 @@ DeliveryTiming withTimingOverrides(DeliveryTiming timing, const EnvironmentLooku
     override(lookup("GLYPHDECK_ACTIVATION_TIMEOUT_MS"), timing.activationTimeoutMs);
     override(lookup("GLYPHDECK_ALT_TAB_PACE_MS"), timing.altTabPaceMs);
     override(lookup("GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS"), timing.earlierPressTimeoutMs);
+    override(lookup("GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS"), timing.keyboardGrabTimeoutMs);
     return timing;
 }
 

@@ -22,6 +22,8 @@ KeyActivity::KeyActivity(const std::string& displayName) {
         XCloseDisplay(dpy);
         return;
     }
+    XSelectInput(dpy, DefaultRootWindow(dpy), FocusChangeMask);
+    XSync(dpy, False);
     display_ = dpy;
 }
 
@@ -60,8 +62,22 @@ bool KeyActivity::takeEvents() {
         XNextEvent(dpy, &event);
         if (event.xcookie.type == GenericEvent && event.xcookie.extension == xinputOpcode_)
             keys = true;
+        else if ((event.type == FocusIn || event.type == FocusOut) &&
+                 (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+            grabbed_ = event.xfocus.mode == NotifyGrab;
+            keys = true;
+        }
     }
     return keys;
+}
+
+bool KeyActivity::keyboardGrabbed(bool askServer) {
+    if (!display_)
+        return false;
+    if (askServer)
+        XSync(asDisplay(display_), False);
+    takeEvents();
+    return grabbed_;
 }
 
 } // namespace gd::x11

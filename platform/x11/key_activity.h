@@ -3,6 +3,12 @@
 // root window), whoever has the focus or a grab. Used only while a delivery waits for the user to
 // let go of the hotkey's modifiers; it reads no key, it only wakes the waiting step.
 // It has its own connection, so that its XInput version does not meet Qt's.
+//
+// It also follows keyboard grabs on the root, as hotkeys are grabbed, from the moment it is made
+// (the server tells them as the focus moving to the root for the grab and back, naming no key):
+// keys sent while another program's grab holds the keyboard would go to that program. Its own
+// connection can be asked at any time, up to the events of this very moment, where Qt's
+// connection hands its events over only once the event loop comes to them.
 #include <string>
 
 namespace gd::x11 {
@@ -19,13 +25,18 @@ class KeyActivity {
     // Armed: key events are reported from the moment this returns.
     void setArmed(bool armed);
     bool armed() const { return armed_; }
-    // Reads what arrived; true when a key went down or up.
+    // Reads what arrived; true when a key went down or up, or a grab began or ended.
     bool takeEvents();
+    // A keyboard grab on the root is active, as of now when askServer (a round trip, which must
+    // not be made while another connection of ours holds the server), else as of the events
+    // read so far. Our own hotkeys' grabs count too until they are let go.
+    bool keyboardGrabbed(bool askServer);
 
   private:
     void* display_ = nullptr;
     int xinputOpcode_ = 0;
     bool armed_ = false;
+    bool grabbed_ = false;
 };
 
 } // namespace gd::x11

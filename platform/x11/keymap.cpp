@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -197,12 +198,14 @@ void Keymap::setBorrowed(const std::vector<Keycode>& keycodes) {
         groupsOfKey_[keycode] = std::max<std::uint8_t>(groupsOfKey_[keycode], 1);
 }
 
-bool anyKeyDown(xcb_connection_t* c, const std::vector<Keycode>& keys) {
+std::vector<Keycode> keysDown(xcb_connection_t* c, const std::vector<Keycode>& keys) {
+    std::vector<Keycode> down;
     auto reply = owned(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
     if (!reply)
-        return false;
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](Keycode k) { return (reply->keys[k / 8] >> (k % 8)) & 1; });
+        return down;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(down),
+                 [&](Keycode k) { return (reply->keys[k / 8] >> (k % 8)) & 1; });
+    return down;
 }
 
 void mapSpare(xcb_connection_t* c, Keycode keycode, Keysym keysym) {

@@ -83,8 +83,8 @@ class Keymap {
     std::array<std::vector<Keycode>, 8> modifierKeys_; // by modifier index, Shift first
 };
 
-// Any of the keys is down right now (one round trip).
-bool anyKeyDown(xcb_connection_t* connection, const std::vector<Keycode>& keys);
+// Those of the keys that are down right now (one round trip).
+std::vector<Keycode> keysDown(xcb_connection_t* connection, const std::vector<Keycode>& keys);
 
 // Maps a keycode to the keysym's small and capital forms (or to nothing: keysym 0) for every
 // group; the server tells every client, which re-reads its keymap.

@@ -176,9 +176,12 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             if (x11Ports_)
                 x11Ports_->activeWindowChanged();
             session_->poke();
-        } else if (x11_->pasteMark().changed(change->window, change->property) ||
-                   x11_->pressTurns().changed(change->window, change->property)) {
-            session_->poke(); // another keypad's text or earlier press may have been delivered
+        } else if (x11_->pressTurns().changed(change->window, change->property)) {
+            if (x11Ports_)
+                x11Ports_->turnsChanged();
+            session_->poke(); // another keypad's earlier press may have been delivered
+        } else if (x11_->pasteMark().changed(change->window, change->property)) {
+            session_->poke(); // another keypad's text may have been delivered
         } else if (change->window == root.root() && change->property == root.timeAtom() &&
                    x11Ports_) {
             // Qt records the event's time after this filter: the copy is made again then.

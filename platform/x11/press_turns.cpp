@@ -61,6 +61,7 @@ void PressTurns::announce(XWindow own, std::uint32_t earliestPress, std::uint32_
     own_ = own;
     auto list = entries();
     std::erase_if(list, [&](const Entry& e) { return e.window == own || !root_.exists(e.window); });
+    othersPresent_ = !list.empty();
     list.push_back({own, earliestPress, latestRead});
     write(list);
 }
@@ -71,6 +72,17 @@ void PressTurns::withdraw() {
     auto list = entries();
     std::erase_if(list, [&](const Entry& e) { return e.window == own_; });
     write(list);
+}
+
+bool PressTurns::refresh() {
+    // Once others are known, each announcement reads the list anyway and sees them go.
+    if (othersPresent_ || own_ == 0)
+        return false;
+    // An entry left by a keypad that died counts until the next announcement drops it.
+    const auto list = entries();
+    othersPresent_ =
+        std::any_of(list.begin(), list.end(), [&](const Entry& e) { return e.window != own_; });
+    return othersPresent_;
 }
 
 bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {

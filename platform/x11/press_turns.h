@@ -5,6 +5,10 @@
 // waits for the earliest to go. The list is rewritten with the server grabbed, so that two keypads
 // never write over each other's entry; the entry of a keypad that died is dropped once its window
 // is gone.
+//
+// A keypad alone takes no turns: it writes its entry when it starts, so that the next keypad knows
+// of it, and rewrites it only while another keypad has one. Each change of the list is read again
+// (refresh()), which is how a keypad learns that another came.
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +29,11 @@ class PressTurns {
     void announce(XWindow own, std::uint32_t earliestPress, std::uint32_t latestRead);
     // Takes our entry away (the caller holds the server grabbed).
     void withdraw();
+    // Another keypad has an entry, as of our last announcement or refresh().
+    bool othersPresent() const { return othersPresent_; }
+    // Reads the list again after it changed, while we know of no other keypad; true when
+    // another has come.
+    bool refresh();
     // Another keypad's announced press came before this one of ours.
     bool earlierElsewhere(XWindow own, std::uint32_t press) const;
     // Another keypad runs, and none has read a press that came after this one yet (keypads read
@@ -48,6 +57,7 @@ class PressTurns {
     const RootWindow& root_;
     XAtom atom_;
     XWindow own_ = 0;
+    bool othersPresent_ = false;
 };
 
 } // namespace gd::x11

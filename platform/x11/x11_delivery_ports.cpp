@@ -85,7 +85,7 @@ void X11DeliveryPorts::pressRead(std::uint32_t time, bool afterAnotherGrab) {
     // keypad must not take a read press for a delivered one.
     if (earliestPending_ == 0)
         earliestPending_ = time;
-    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    announceTurn();
 }
 
 void X11DeliveryPorts::pressHandled() {
@@ -96,10 +96,22 @@ void X11DeliveryPorts::pressHandled() {
 
 void X11DeliveryPorts::announceEarliestPress(std::uint32_t time) {
     deliveryEarliest_ = earliestPending_ = time;
-    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    announceTurn();
+}
+
+void X11DeliveryPorts::announceTurn() {
+    if (session_.pressTurns().othersPresent())
+        session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+}
+
+void X11DeliveryPorts::turnsChanged() {
+    if (session_.pressTurns().refresh())
+        announceTurn();
 }
 
 bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
+    if (!session_.pressTurns().othersPresent())
+        return false;
     const XWindow own = window_.internalWinId();
     if (session_.pressTurns().earlierElsewhere(own, time))
         return true;
@@ -112,6 +124,10 @@ bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
         return false;
     }
     return true;
+}
+
+bool X11DeliveryPorts::keyboardGrabbedElsewhere() const {
+    return session_.keyboardGrabbed();
 }
 
 bool X11DeliveryPorts::keypadActive() const {

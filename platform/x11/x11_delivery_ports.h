@@ -33,6 +33,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void activateWindow(WindowHandle window) override;
     bool clipboardFetched() const override;
     bool anotherPasteAwaited() const override;
+    bool keyboardGrabbedElsewhere() const override;
     bool clipboardTakenIn() const override;
     std::uint32_t pressTime() const override { return pressTime_; }
     void announceEarliestPress(std::uint32_t time) override;
@@ -49,6 +50,9 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void pressRead(std::uint32_t time, bool afterAnotherGrab);
     // The press has been handled.
     void pressHandled();
+    // The keypads' turns changed: another keypad may have come, which is told our presses from
+    // then on.
+    void turnsChanged();
     // The server's time, asked for when our copy was refused, has reached Qt: the copy is made
     // again.
     void timeArrived();
@@ -68,6 +72,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
   private:
     bool modifiersHeld(bool orControl) const;
     void claimClipboard();
+    // Our entry among the turns, written only while another keypad has one.
+    void announceTurn();
     void takeTypedKeys();
     bool isOwnWindow(WindowHandle window) const;
     void sendKeys();

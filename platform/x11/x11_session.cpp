@@ -1,5 +1,6 @@
 #include "x11_session.h"
 
+#include <algorithm>
 #include <xcb/xcb.h>
 
 #include "delivery_settings.h"
@@ -91,7 +92,11 @@ std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const vo
 
 bool X11Session::hotkeyModifiersHeld(bool orControl) {
     grabServer();
-    if (!anyKeyDown(connection_, orControl ? controlKeys_ : modifierKeys_))
+    heldKeys_ = keysDown(connection_, controlKeys_);
+    const auto& asked = orControl ? controlKeys_ : modifierKeys_;
+    if (std::none_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {
+            return std::find(asked.begin(), asked.end(), k) != asked.end();
+        }))
         return false;
     ungrabServer();
     return true;
@@ -119,7 +124,11 @@ bool X11Session::sendGathered() {
     // after the user let go of its modifiers): our keys would come back to us instead of
     // reaching the window with the focus. Its press is already on its way.
     root_.ungrabKeyboard(XCB_CURRENT_TIME);
-    return injector_.send();
+    // A Ctrl the user holds (the next hotkey's, another keypad's Ctrl+1) stays down: our
+    // paste's own release of it would turn the user's next key into a plain one.
+    const bool sent = injector_.send(heldKeys_);
+    heldKeys_.clear();
+    return sent;
 }
 
 bool X11Session::typeText(const std::u16string& text, std::int64_t nowMs) {
@@ -168,6 +177,7 @@ void X11Session::ungrabServer() {
     xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     serverGrabbed_ = false;
+    heldKeys_.clear(); // known only while the server stays ours
 }
 
 } // namespace gd::x11

@@ -39,6 +39,9 @@ class X11Session {
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
     // sent on it (a Ctrl+V that turns into Super+Ctrl+V pastes nothing).
     bool hotkeyModifiersHeld(bool orControl = false);
+    // Another program holds the keyboard grabbed (see KeyActivity), as of now while the server
+    // is not held; our own hotkeys' grabs are let go as soon as their presses are read.
+    bool keyboardGrabbed() { return keyActivity_.keyboardGrabbed(!serverGrabbed_); }
     // Sends the keystrokes gathered so far and lets the server go; false when they could not
     // be sent (a key that no key of this keyboard carries).
     bool sendKeys();
@@ -87,7 +90,8 @@ class X11Session {
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
     std::vector<Keycode> controlKeys_;
-    Keycode pasteSpare_ = 0; // a keycode we mapped to V
+    std::vector<Keycode> heldKeys_; // of controlKeys_, down when last looked at
+    Keycode pasteSpare_ = 0;        // a keycode we mapped to V
 };
 
 } // namespace gd::x11

@@ -1,5 +1,7 @@
 #include "xtest_injector.h"
 
+#include <algorithm>
+
 #include "xlib_calls.h"
 
 namespace gd::x11 {
@@ -20,10 +22,14 @@ void XTestInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std:
         pending_.push_back({keycode, (flags & KEYEVENTF_KEYUP) == 0});
 }
 
-bool XTestInjector::send() {
+bool XTestInjector::send(std::span<const Keycode> heldByUser) {
     group_.reset();
     const bool spoiled = spoiled_;
     spoiled_ = false;
+    std::erase_if(pending_, [&](const xlib::FakeKeyEvent& e) {
+        return e.mapKeysym == 0 &&
+               std::find(heldByUser.begin(), heldByUser.end(), e.keycode) != heldByUser.end();
+    });
     if (!spoiled && !pending_.empty())
         xlib::fakeKeyEvents(display_, pending_, capsLockOff_);
     pending_.clear();

@@ -5,6 +5,7 @@
 // Events are gathered and go out together on send(): the server then handles them back to back,
 // so no other client's key (another XTest tool) can land between the halves of a Ctrl+V.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "key_injector.h"
@@ -38,8 +39,9 @@ class XTestInjector final : public KeyInjector {
 
     bool pending() const { return !pending_.empty() || spoiled_; }
     // Sends what was gathered, in order, in one write; false when it was not sent because one
-    // of its keys is on no key of this keyboard.
-    bool send();
+    // of its keys is on no key of this keyboard. Keys the user holds down (heldByUser) are
+    // neither pressed nor let go: they are down already, and must stay so.
+    bool send(std::span<const Keycode> heldByUser = {});
 
   private:
     xcb_connection_t* connection_;

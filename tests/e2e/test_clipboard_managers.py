@@ -127,10 +127,10 @@ class ClipboardManagerTests(ManagerDesktopTest):
 class TwoKeypadTests(ManagerDesktopTest):
     """Chords 70 ms apart on two keypads: under load one keypad may handle its press before the
     other has even read an earlier one, or take the clipboard with a later time than the other's
-    copy. Before the keypads took turns, about one burst in four went wrong. Still open: under
-    heavy load a paste sent while the other keypad's chord holds the keyboard grabbed goes to that
-    keypad and is lost, and the warm-up press sometimes is not fetched. Run with
-    `ctest -L known_issue`."""
+    copy; or send its Ctrl+V while the other keypad's hotkey still holds the keyboard grabbed, or
+    let go of the Ctrl of the other keypad's Ctrl+1 under way. Before the keypads took turns, about
+    one burst in four went wrong; before the keys waited for the other's grab, about one in six
+    lost a character."""
 
     def test_two_keypads_interleaved_arrive_in_order(self):
         harfpad = self.start_harfpad()
@@ -155,6 +155,14 @@ class TurnDesktopTest(KeypadTest):
         """A stand-in keypad (its window: any window that exists) with a press earlier than
         any to come still to deliver: X server time 1, read at that time too."""
         self.desk.run(["xprop", "-root", "-f", TURNS, "32c", "-set", TURNS, f"{window},1,1"])
+
+    def turn_entries(self):
+        """The keypads' entries as (window, earliest press to deliver, latest press read)."""
+        text = self.desk.xprop_root(TURNS)
+        if "=" not in text:
+            return []
+        values = [int(v) for v in text.split("=", 1)[1].split(",")]
+        return [tuple(values[i:i + 3]) for i in range(0, len(values) - 2, 3)]
 
     def withdraw_earlier_press(self):
         self.desk.run(["xprop", "-root", "-remove", TURNS])
@@ -181,6 +189,26 @@ class TurnDesktopTest(KeypadTest):
         return harfpad, glyphdeck, target, since
 
 
+    def paste_while_glyphdeck_holds_the_keyboard(self, harfpad_env):
+        """harfpad's Super+C waits for a stand-in keypad's earlier press; meanwhile Ctrl+1 goes
+        down, and glyphdeck, held stopped as a busy machine may leave it, keeps the keyboard
+        grabbed for as long as the 1 is down. Then harfpad's turn comes: keys sent now go to
+        glyphdeck, not to the target."""
+        harfpad = self.start_harfpad(extra_env=harfpad_env)
+        glyphdeck = self.start_glyphdeck(GLYPHDECK_FILE)
+        target = self.desk.start_target()
+        since = {id(k): k.mark() for k in (harfpad, glyphdeck)}
+        self.press_while_another_keypad_has_an_earlier_press(harfpad, target)
+        harfpad.process.wait_for_line(r" waiting for another keypad's earlier press$",
+                                      since[id(harfpad)])
+        os.kill(glyphdeck.process.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, glyphdeck.process.pid, signal.SIGCONT)
+        self.desk.xdotool("keydown", "ctrl+1")
+        self.addCleanup(self.desk.xdotool, "keyup", "1", "ctrl", check=False)
+        self.withdraw_earlier_press()
+        return harfpad, glyphdeck, target, since
+
+
 class KeypadTurnTests(TurnDesktopTest):
     def test_a_press_after_another_keypads_unread_one_waits_for_it(self):
         harfpad, glyphdeck, target, since = \
@@ -195,6 +223,45 @@ class KeypadTurnTests(TurnDesktopTest):
         harfpad.wait_delivered(since[id(harfpad)])
         self.assertEqual(target.finish().decode("utf-8"), "âç")
         self.assertEqual(harfpad.process.count_lines(r" timed out$", since[id(harfpad)]), 0)
+
+    def test_a_paste_waits_until_another_keypad_lets_the_keyboard_go(self):
+        """Then, with the user's Ctrl still down, a second Ctrl+1: the paste left the Ctrl down,
+        so it is glyphdeck's hotkey again and not a plain 1 in the target."""
+        harfpad, glyphdeck, target, since = self.paste_while_glyphdeck_holds_the_keyboard(
+            {"GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS": "6000"})
+        h, g = since[id(harfpad)], since[id(glyphdeck)]
+        harfpad.process.wait_for_line(r" waiting for another program's keyboard grab to end$", h)
+        time.sleep(0.3)  # nothing may be pasted while the grab lasts
+        self.assertEqual(harfpad.process.count_lines(r" pasted$", h), 0)
+        self.desk.xdotool("keyup", "1")  # the grab ends with its key
+        harfpad.wait_delivered(h)
+        self.assertEqual(harfpad.process.count_lines(r" another program's keyboard grab ended$",
+                                                     h), 1)
+        self.desk.xdotool("key", "1")
+        self.desk.xdotool("keyup", "ctrl")
+        os.kill(glyphdeck.process.pid, signal.SIGCONT)
+        glyphdeck.process.wait_for_line(r" hotkey pressed: Ctrl \+ 1$", g)
+        wait_until(lambda: glyphdeck.process.count_lines(r" clipboard fetched$", g) >= 2,
+                   what="glyphdeck's two pastes fetched")
+        self.assertEqual(target.finish().decode("utf-8"), "çââ")
+
+    def test_a_keypad_alone_takes_no_turns_until_another_comes(self):
+        """Alone, harfpad writes its entry when it starts and leaves it alone at each press;
+        once glyphdeck has come, each press read is written."""
+        harfpad = self.start_harfpad()
+        self.desk.start_target()
+        joined = self.turn_entries()
+        self.assertEqual([entry[1:] for entry in joined], [(0, 0)])
+        self.press(harfpad, "super+c")
+        self.assertEqual(self.turn_entries(), joined)
+        self.start_glyphdeck(GLYPHDECK_FILE)
+        wait_until(lambda: len(self.turn_entries()) == 2, what="glyphdeck's entry")
+        since = harfpad.mark()
+        self.desk.xdotool("key", "super+c")
+        harfpad.process.wait_for_line(r" hotkey pressed: Super \+ C$", since)
+        wait_until(lambda: any(window == joined[0][0] and latest != 0
+                               for window, _, latest in self.turn_entries()),
+                   what="harfpad's press written")
 
     def test_a_later_press_waits_for_the_other_keypads_earlier_one(self):
         harfpad = self.start_harfpad()
@@ -254,6 +321,15 @@ class TurnNegativeControlTests(TurnDesktopTest):
         os.kill(glyphdeck.process.pid, signal.SIGCONT)
         glyphdeck.wait_delivered(since[id(glyphdeck)])
         self.assertEqual(target.finish().decode("utf-8"), "çâ")
+
+    def test_without_the_grab_wait_the_paste_goes_to_the_keypad_holding_the_keyboard(self):
+        harfpad, glyphdeck, target, since = self.paste_while_glyphdeck_holds_the_keyboard(
+            {"GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS": "0"})
+        harfpad.process.wait_for_line(r" pasted$", since[id(harfpad)])
+        self.desk.xdotool("keyup", "1", "ctrl")
+        os.kill(glyphdeck.process.pid, signal.SIGCONT)
+        glyphdeck.wait_delivered(since[id(glyphdeck)])
+        self.assertEqual(target.finish().decode("utf-8"), "â")
 
     def test_without_turns_a_later_press_goes_first(self):
         harfpad = self.start_harfpad(extra_env={"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS": "0"})

@@ -34,6 +34,8 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool keypadActive() const override { return active == kKeypad; }
     bool hotkeyModifiersHeld() const override {
         displayHeld = true;
+        keyboardGrabbed = keyboardGrabbed || grabBeginsAtModifierCheck;
+        grabBeginsAtModifierCheck = false;
         return modifiersHeld;
     }
     bool anyModifierHeld() const override {
@@ -49,6 +51,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     }
     bool clipboardFetched() const override { return fetched; }
     bool clipboardTakenIn() const override { return takenIn; }
+    bool keyboardGrabbedElsewhere() const override { return keyboardGrabbed; }
     bool anotherPasteAwaited() const override { return anotherKeypadsPaste; }
     WindowClass windowClass(WindowHandle w) const override {
         const auto it = classes.find(w);
@@ -121,7 +124,10 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
     bool canType = true;
-    bool ctrlHeld = false; // seen only by anyModifierHeld()
+    bool ctrlHeld = false;                // seen only by anyModifierHeld()
+    mutable bool keyboardGrabbed = false; // by another program
+    // Another program's grab begins just before the display is held for the modifier check.
+    mutable bool grabBeginsAtModifierCheck = false;
     mutable bool displayHeld = false;
     int flushes = 0;
     std::int64_t now = 1000;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "delivery.h"
 #include "fake_desktop.h"
@@ -237,6 +238,111 @@ TEST(Delivery, CtrlVWaitsUntilTheDesktopTookInTheClipboard) {
     }
 }
 
+// Another keypad's hotkey holds the keyboard grabbed until it has read the press or the key is let
+// go: keys sent meanwhile go to that keypad and the text is lost. The keys wait for the grab to
+// end, for a bound of their own counted from its first sight; the grab is asked of again once the
+// display is held for the modifiers, when no new one can begin.
+TEST(Delivery, KeysWaitUntilNoOtherProgramHoldsTheKeyboard) {
+    const struct {
+        const char* name;
+        DeliveryMethod method;
+        int grabTimeoutMs;
+        int grabEndsAfterMs;      // -1: never
+        bool grabAtModifierCheck; // the grab begins as the display is held
+        int releasedAfterMs;      // the hotkey modifiers, 0: not held
+        int sentAfterMs;
+        std::vector<std::string> traces; // about the grab
+    } cases[] = {
+        {"no grab", DeliveryMethod::Paste, 1000, 0, false, 0, 0, {}},
+        {"grab let go",
+         DeliveryMethod::Paste,
+         1000,
+         30,
+         false,
+         0,
+         30,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab ended"}},
+        {"grab let go, modifiers later",
+         DeliveryMethod::Paste,
+         1000,
+         20,
+         false,
+         50,
+         50,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab ended"}},
+        {"modifiers let go, grab later",
+         DeliveryMethod::Paste,
+         1000,
+         70,
+         false,
+         10,
+         70,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab ended"}},
+        {"grab kept: the bound",
+         DeliveryMethod::Paste,
+         300,
+         -1,
+         false,
+         0,
+         300,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab outlasted the wait"}},
+        {"typed directly",
+         DeliveryMethod::TypeDirectly,
+         1000,
+         40,
+         false,
+         0,
+         40,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab ended"}},
+        {"the wait turned off", DeliveryMethod::Paste, 0, -1, false, 0, 0, {}},
+        {"grab begun as the modifiers are looked at",
+         DeliveryMethod::Paste,
+         1000,
+         25,
+         true,
+         0,
+         25,
+         {"waiting for another program's keyboard grab to end",
+          "another program's keyboard grab ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.keyboardGrabbed = c.grabEndsAfterMs != 0 && !c.grabAtModifierCheck;
+        desk.grabBeginsAtModifierCheck = c.grabAtModifierCheck;
+        desk.modifiersHeld = c.releasedAfterMs != 0;
+        Delivery d(desk, {.keyboardGrabTimeoutMs = c.grabTimeoutMs}, c.method);
+        d.click(u"ç");
+        const std::size_t staged = c.method == DeliveryMethod::Paste ? kCopyC.size() : 0;
+        if (c.grabEndsAfterMs != 0 && c.grabTimeoutMs > 0) {
+            EXPECT_THAT(desk.wakes, Contains(desk.now + c.grabTimeoutMs));
+        }
+        int sentAt = desk.log.size() > staged ? 0 : -1;
+        for (int ms = 1; ms <= 2000 && sentAt < 0; ++ms) {
+            if (ms == c.grabEndsAfterMs)
+                desk.keyboardGrabbed = false;
+            if (ms == c.releasedAfterMs)
+                desk.modifiersHeld = false;
+            desk.advance(d, 1);
+            if (desk.log.size() > staged)
+                sentAt = ms;
+        }
+        EXPECT_EQ(sentAt, c.sentAfterMs);
+        EXPECT_EQ(desk.log, c.method == DeliveryMethod::Paste
+                                ? concat({kCopyC, kCtrlV})
+                                : std::vector<std::string>{"type \xC3\xA7"});
+        std::vector<std::string> grabTraces;
+        std::copy_if(desk.traces.begin(), desk.traces.end(), std::back_inserter(grabTraces),
+                     [](const std::string& t) { return t.find("keyboard grab") != t.npos; });
+        EXPECT_EQ(grabTraces, c.traces);
+    }
+}
+
 TEST(Delivery, HeldHotkeyKeepsWaitingForTheReleaseWhileItRepeats) {
     FakeDesktop desk;
     desk.modifiersHeld = true;
@@ -440,6 +546,7 @@ TEST(Delivery, NoCallReturnsWithTheDisplayHeld) {
              d.altTabSwitches = false;
          }},
         {"target never fetches", [](FakeDesktop& d) { d.fetched = false; }},
+        {"keyboard grabbed by another program", [](FakeDesktop& d) { d.keyboardGrabbed = true; }},
     };
     for (const auto& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);

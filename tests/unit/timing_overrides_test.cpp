@@ -11,7 +11,8 @@ namespace {
 DeliveryTiming withClipboardTimeout(const char* value) {
     std::map<std::string, const char*> environment{{"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS", value},
                                                    {"GLYPHDECK_ALT_TAB_PACE_MS", "7"},
-                                                   {"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS", "0"}};
+                                                   {"GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS", "0"},
+                                                   {"GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS", "40"}};
     return withTimingOverrides({}, [&](const char* name) {
         const auto it = environment.find(name);
         return it == environment.end() ? nullptr : it->second;
@@ -28,6 +29,7 @@ TEST(TimingOverrides, OnlyWholeMillisecondsInRangeCount) {
         EXPECT_EQ(timing.clipboardFetchTimeoutMs, expected) << (value ? value : "unset");
         EXPECT_EQ(timing.altTabPaceMs, 7);
         EXPECT_EQ(timing.earlierPressTimeoutMs, 0);
+        EXPECT_EQ(timing.keyboardGrabTimeoutMs, 40);
         EXPECT_EQ(timing.modifierReleaseTimeoutMs, DeliveryTiming{}.modifierReleaseTimeoutMs);
     }
 }
