@@ -6,7 +6,7 @@
 #include <vector>
 #include <xkbcommon/xkbcommon.h>
 
-#include "keymap_lookup.h"
+#include "layout_view.h"
 
 namespace gd::wayland {
 namespace {
@@ -46,9 +46,10 @@ std::vector<std::string_view> modifiersOf(xkb_keymap* layout, xkb_keycode_t code
 } // namespace
 
 std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keysyms) {
+    const LayoutView first(layout, 0);
     std::set<xkb_keycode_t> codes;
     for (const std::uint32_t keysym : keysyms)
-        if (const xkb_keycode_t code = firstLevelKeycode(layout, keysym))
+        if (const xkb_keycode_t code = first.firstLevelKey(keysym))
             codes.insert(code);
     std::string keycodes, symbols, modifierMap;
     for (const xkb_keycode_t code : codes) {

@@ -14,12 +14,9 @@
 namespace gd::wayland {
 namespace {
 
-// KWin shows itself by its own interfaces; it offers fake input only to programs listed for it.
+// KWin offers fake input only to programs listed for it.
 std::string noKeyboardReason(const Connection& connection) {
-    const bool kdeInterfaces =
-        std::any_of(connection.globals().begin(), connection.globals().end(),
-                    [](const Global& g) { return g.interface.starts_with("org_kde_"); });
-    if (kdeInterfaces)
+    if (connection.isKWin())
         return "KWin does not let this program type (org_kde_kwin_fake_input): its .desktop "
                "entry must name it at this path with "
                "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (then run kbuildsycoca5)";

@@ -69,12 +69,9 @@ const org_kde_plasma_window_management_listener kManagerListener{
     .window_with_uuid = &PlasmaWindows::onWindow,
 };
 
-// KWin shows itself by its own interfaces, and hides this one from programs not listed for it.
+// KWin hides its window list from programs not listed for it.
 std::string unavailableReason(const Connection& connection) {
-    const bool kdeInterfaces =
-        std::any_of(connection.globals().begin(), connection.globals().end(),
-                    [](const Global& g) { return g.interface.starts_with("org_kde_"); });
-    if (kdeInterfaces)
+    if (connection.isKWin())
         return "KWin does not tell this program of its windows "
                "(org_kde_plasma_window_management): its .desktop entry must name it at this "
                "path with X-KDE-Wayland-Interfaces listing org_kde_plasma_window_management "

@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "keymap_lookup.h"
 #include "keymap_subset.h"
+#include "layout_view.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_connection.h"
 
@@ -115,7 +115,7 @@ bool VirtualKeyboard::uploadKeymap(const std::string& text) {
 }
 
 std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
-    return firstLevelKeycode(keymap_, keysym);
+    return LayoutView(keymap_, 0).firstLevelKey(keysym);
 }
 
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {

@@ -80,6 +80,11 @@ bool Connection::offers(std::string_view interface) const {
                        [&](const Global& g) { return g.interface == interface; });
 }
 
+bool Connection::isKWin() const {
+    return std::any_of(globals_.begin(), globals_.end(),
+                       [](const Global& g) { return g.interface.starts_with("org_kde_"); });
+}
+
 void* Connection::bindOwn(const wl_interface& interface, std::uint32_t version) {
     for (const Global& g : globals_) {
         if (g.interface == interface.name)

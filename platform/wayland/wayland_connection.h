@@ -34,6 +34,9 @@ class Connection {
 
     const std::vector<Global>& globals() const { return globals_; }
     bool offers(std::string_view interface) const;
+    // KWin shows itself by its own interfaces, and hides some of them from programs not listed
+    // for them in a .desktop entry.
+    bool isKWin() const;
     // A proxy of its own for the first global of interface's kind (to listen to its events from
     // the start), at most at version; null where none is offered.
     void* bindOwn(const wl_interface& interface, std::uint32_t version);

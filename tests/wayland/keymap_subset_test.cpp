@@ -6,8 +6,8 @@
 #include <string>
 #include <xkbcommon/xkbcommon.h>
 
-#include "keymap_lookup.h"
 #include "keymap_subset.h"
+#include "layout_view.h"
 #include "virtual_key_injector.h"
 
 namespace gd::wayland {
@@ -57,11 +57,11 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
     const xkb_mod_mask_t shift = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_SHIFT);
     const xkb_mod_mask_t control = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_CTRL);
     for (const std::uint32_t keysym : VirtualKeyInjector::keysyms()) {
-        const xkb_keycode_t code = firstLevelKeycode(layout, keysym);
+        const xkb_keycode_t code = LayoutView(layout, 0).firstLevelKey(keysym);
         char name[64];
         xkb_keysym_get_name(keysym, name, sizeof name);
         SCOPED_TRACE(name);
-        EXPECT_EQ(firstLevelKeycode(subset, keysym), code);
+        EXPECT_EQ(LayoutView(subset, 0).firstLevelKey(keysym), code);
         if (code == 0)
             continue;
         for (const xkb_mod_mask_t held : {0u, shift, control, control | shift})
@@ -69,8 +69,8 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
         EXPECT_EQ(modifiersSetBy(subset, code), modifiersSetBy(layout, code));
     }
     // Nothing else: a key we never press is not there.
-    EXPECT_EQ(firstLevelKeycode(subset, XKB_KEY_BackSpace), 0u);
-    EXPECT_NE(firstLevelKeycode(layout, XKB_KEY_BackSpace), 0u);
+    EXPECT_EQ(LayoutView(subset, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
+    EXPECT_NE(LayoutView(layout, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
 }
 
 TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
