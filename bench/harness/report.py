@@ -64,9 +64,10 @@ def targets(results):
         hotkey = _median(results, f"{p}-hotkey")
         row(f"{p} hotkey median ÷ clipboard pipeline median", ratio(hotkey, clipboard), 1.0)
         row(f"{p} hotkey median ÷ xdotool type median", ratio(hotkey, typing), 1.5)
-    row("harfpad binding on sway median ÷ one-shot wtype median",
-        ratio(_sway_median(results, "sway-harfpad-binding"), _sway_median(results, "sway-wtype")),
-        0.2)
+    for field, prefix in (("", "sway-"), (", Qt field", "sway-qt-")):
+        row(f"harfpad binding on sway median ÷ one-shot wtype median{field}",
+            ratio(_sway_median(results, prefix + "harfpad-binding"),
+                  _sway_median(results, prefix + "wtype")), 0.2)
     for p in KEYPADS:
         row(f"{p} start-up median ÷ bare Qt window", ratio(_startup_median(results, p), bare_start),
             1.1)
@@ -111,9 +112,9 @@ def markdown(results):
     if sway.get("skipped"):
         out.append(f"Not measured: {sway['skipped']}.")
     else:
-        out += [f"Milliseconds from the key press (or the tool's start) to a native GTK text "
-                f"field's change on headless sway, as the field stamps it, {s['rounds']} "
-                f"deliveries per case, cases taking turns.", "",
+        out += [f"Milliseconds from the key press (or the tool's start) to a native text "
+                f"field's change on headless sway, as the field stamps it: GTK 3, or Qt where "
+                f"the case says so; {s['rounds']} deliveries per case, cases taking turns.", "",
                 "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
         for case in sway.get("latency", []):
             sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}

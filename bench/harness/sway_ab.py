@@ -47,7 +47,7 @@ def measure(blocks, presses, builds):
             before = len(target.texts())
             t0, after = fire()
             t1 = _arrival(target, before, t0 + MISSED_AFTER)
-            after()
+            t0 = after() or t0  # the keyboard's own stamp of the press, where it gives one
             time.sleep(0.05)  # anything that would come twice comes now
             if t1 is None or not target.text().endswith(TEXT):
                 return None
@@ -59,8 +59,9 @@ def measure(blocks, presses, builds):
             sent = keys.send("tap", "c")
 
             def release():
-                keys.answered(sent)
+                pressed = keys.answered(sent)
                 keys.up("Super_L")
+                return pressed
             return t0, release
 
         def wtype():

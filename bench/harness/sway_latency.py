@@ -1,7 +1,7 @@
-"""Hotkey → text on sway (headless, run as an unprivileged user), into a native GTK text field:
-harfpad's binding, which sway tells the running keypad on its IPC socket, beside what a script
-types with on Wayland: a one-shot `wtype ç`, and `wl-copy ç` then `wtype` Ctrl+V. Cases take
-turns round by round; the first rounds are warm-up.
+"""Hotkey → text on sway (headless, run as an unprivileged user), into a native GTK 3 text field
+and a native Qt one: harfpad's binding, which sway tells the running keypad on its IPC socket,
+beside what a script types with on Wayland: a one-shot `wtype ç`, and `wl-copy ç` then `wtype`
+Ctrl+V. Cases take turns round by round; the first rounds are warm-up.
 
 Runs in a process of its own (the tests' Wayland desktop has its own `desktop` module):
     sway_latency.py BUILD ROUNDS WARMUP LOGS   prints the results as JSON on stdout
@@ -23,8 +23,8 @@ SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the sessi
 
 
 class Case:
-    def __init__(self, key, label, fire, settle=lambda: None):
-        self.key, self.label, self.fire, self.settle = key, label, fire, settle
+    def __init__(self, key, label, fire):
+        self.key, self.label, self.fire = key, label, fire
         self.samples, self.missed, self.wrong = [], 0, []
 
 
@@ -38,25 +38,32 @@ def available():
 
 def _arrival(target, before, deadline):
     """The time the field itself gives its next change (no polling delay in it), or None."""
-    while True:
-        changes = target.changes()
-        if len(changes) > before:
-            return changes[before][1]
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.001)
+    change = target.wait_change(before, deadline)
+    return change[1] if change else None
 
 
 def measure(build, rounds, warmup, logs):
-    """{case key: Case} with samples in milliseconds."""
+    """{case key: Case} with samples in milliseconds: a GTK 3 field's cases, then a Qt field's,
+    each on a sway of its own (a second field would compile every keymap of the GTK cases)."""
     os.environ["GD_BIN_DIR"] = os.path.join(build, "bin")
     sys.path.insert(0, os.path.join(REPO, "tests", "wayland"))
-    from wayland_desktop import WaylandDesktop, wait_until  # noqa: E402
+    cases = _measure_into("GTK", build, rounds, warmup, logs)
+    # Qt pastes what wtype's Ctrl+V sends; GTK 3 looks Ctrl+V up by the key's code in the
+    # layout, and wtype puts V on a code of its own.
+    cases.update(_measure_into("Qt", build, rounds, warmup, logs))
+    return cases
+
+
+def _measure_into(field, build, rounds, warmup, logs):
+    from wayland_desktop import QtTarget, WaylandDesktop, wait_until  # noqa: E402
 
     harfpad = os.path.join(build, "bin", "harfpad")
     with WaylandDesktop() as desk:
         keys = desk.start_user_keyboard()
-        target = desk.start_target(title="Bench field")
+        if field == "GTK":
+            target = desk.start_target(title="Bench field")
+        else:
+            target = QtTarget(desk, "Bench field")
         lines = subprocess.run([harfpad, "--print-bindings", "sway"], env=desk.env,
                                capture_output=True, check=True, timeout=30).stdout.decode()
         for line in lines.splitlines():
@@ -68,8 +75,10 @@ def measure(build, rounds, warmup, logs):
                                              "XDG_CONFIG_HOME": desk.tmp})
         wait_until(lambda: desk.bus_has(SERVING_NAME), what="harfpad to serve")
         wait_until(target.focused, what="the field to keep the focus")
+
         def press_binding():
-            # Waiting for the keyboard's answer comes after the text: it is not part of the press.
+            # Measured from the key leaving the bench's keyboard, as the X11 cases measure from
+            # their driver's stamp: its answer, read after the text, gives that time.
             sent = keys.send("tap", "c")
             return lambda: keys.answered(sent)
 
@@ -84,11 +93,13 @@ def measure(build, rounds, warmup, logs):
             subprocess.Popen(["wtype", "-M", "ctrl", "-k", "v", "-m", "ctrl"], env=desk.env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+        prefix, suffix = ("sway-", "") if field == "GTK" else ("sway-qt-", ", Qt field")
         cases = [
-            Case("sway-harfpad-binding", "harfpad binding (super+c), heard on sway's IPC",
-                 press_binding),
-            Case("sway-wtype", "wtype ç (one-shot)", one_shot_wtype),
-            Case("sway-wl-copy-wtype", "wl-copy ç, then wtype ctrl+v", copy_and_paste),
+            Case(prefix + "harfpad-binding",
+                 "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding),
+            Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype),
+            Case(prefix + "wl-copy-wtype", "wl-copy ç, then wtype ctrl+v" + suffix,
+                 copy_and_paste),
         ]
         delivered = 0
         for round_ in range(rounds + warmup):
@@ -97,7 +108,7 @@ def measure(build, rounds, warmup, logs):
                     keys.combination("Control_L", "a")
                     keys.tap("BackSpace")
                     wait_until(lambda: target.text() == "", what="the field to be emptied")
-                held = case.key == "sway-harfpad-binding"
+                held = case.fire == press_binding
                 if held:
                     keys.down("Super_L")
                 before = len(target.texts())
@@ -105,11 +116,10 @@ def measure(build, rounds, warmup, logs):
                 answered = case.fire()
                 t1 = _arrival(target, before, t0 + MISSED_AFTER)
                 if answered:
-                    answered()
+                    t0 = answered() or t0
                 if held:
                     keys.up("Super_L")
                 time.sleep(0.05)  # anything that would come twice comes now
-                case.settle()
                 delivered += 1
                 if round_ < warmup:
                     continue
@@ -119,7 +129,7 @@ def measure(build, rounds, warmup, logs):
                     case.wrong.append(target.text()[-3:])
                 else:
                     case.samples.append((t1 - t0) * 1000)
-        with open(os.path.join(logs, "sway-harfpad.log"), "w") as f:
+        with open(os.path.join(logs, f"sway-harfpad-{field}.log"), "w") as f:
             f.write("\n".join(keypad.lines()))
         return {c.key: c for c in cases}
 

@@ -6,7 +6,9 @@
 // handled it:
 //   down NAME | up NAME | tap NAME     NAME is an xkb keysym name: Shift_L, Super_L, c, 1
 //   click X Y                          the left button at X,Y of the screen (KWin's fake input)
-// prints "ready" first, then "ok" or "error: ..." per command.
+// prints "ready" first, then per command "ok NS" (the CLOCK_MONOTONIC nanoseconds at which its
+// input went out, so a benchmark measures from the press itself) or "error: ...".
+#include <chrono>
 #include <iostream>
 #include <linux/input-event-codes.h>
 #include <sstream>
@@ -58,6 +60,7 @@ int main() {
         std::string verb;
         words >> verb;
         std::string error;
+        const auto sent = std::chrono::steady_clock::now();
         if (verb == "click") {
             int x = 0, y = 0;
             words >> x >> y;
@@ -83,7 +86,10 @@ int main() {
             std::cerr << "user_keyboard: the compositor went away\n";
             return 1;
         }
-        std::cout << "ok" << std::endl;
+        std::cout << "ok "
+                  << std::chrono::duration_cast<std::chrono::nanoseconds>(sent.time_since_epoch())
+                         .count()
+                  << std::endl;
     }
     return 0;
 }

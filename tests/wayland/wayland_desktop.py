@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import STEP_TIMEOUT, DesktopError, Process, wait_until  # noqa: E402
@@ -49,6 +50,7 @@ class LineProcess(Process):
         self._lines = []
         self._out = []
         self._lock = threading.Lock()
+        self._out_added = threading.Condition(self._lock)
         self._reader = threading.Thread(target=self._read_stderr, daemon=True)
         self._reader.start()
         self._out_reader = threading.Thread(target=self._read_stdout, daemon=True)
@@ -58,10 +60,25 @@ class LineProcess(Process):
         for raw in self.popen.stdout:
             with self._lock:
                 self._out.append(raw.decode("utf-8", "replace").rstrip("\n"))
+                self._out_added.notify_all()
 
     def out_lines(self):
         with self._lock:
             return list(self._out)
+
+    def wait_out_line(self, predicate, start, deadline):
+        """The first stdout line from index start on that predicate accepts, or None once the
+        time.monotonic() deadline passes. Sleeps until lines arrive: a measuring loop that
+        polled would take the CPU from the programs it measures."""
+        with self._lock:
+            while True:
+                for line in self._out[start:]:
+                    if predicate(line):
+                        return line
+                start = len(self._out)
+                left = deadline - time.monotonic()
+                if left <= 0 or not self._out_added.wait(left):
+                    return None
 
     def wait_for_out(self, pattern, start=0, timeout=STEP_TIMEOUT):
         regex = re.compile(pattern)
@@ -104,11 +121,13 @@ class UserKeyboard:
         return start
 
     def answered(self, start):
-        """Waits for the answer to the command sent at start."""
+        """Waits for the answer to the command sent at start; gives the CLOCK_MONOTONIC seconds
+        at which its keys went out, when the keyboard tells them."""
         index = self.process.wait_for_out("^(ok|error)", start)
-        answer = self.process.out_lines()[index]
-        if answer != "ok":
-            raise DesktopError(f"user_keyboard: {answer}")
+        answer = self.process.out_lines()[index].split(" ")
+        if answer[0] != "ok":
+            raise DesktopError(f"user_keyboard: {' '.join(answer)}")
+        return int(answer[1]) / 1e9 if len(answer) > 1 else None
 
     def _command(self, verb, name):
         self.answered(self.send(verb, name))
@@ -144,14 +163,29 @@ class TextFieldTarget:
         if focused:
             self.process.wait_for_out("^focus in$")
 
+    @staticmethod
+    def _change(line):
+        _, content, at = line.split(" ")
+        return bytes.fromhex(content).decode("utf-8"), float(at)
+
     def changes(self):
         """Every content the field had, in order, as (text, CLOCK_MONOTONIC seconds)."""
-        changes = []
-        for line in self.process.out_lines():
-            if line.startswith("text "):
-                _, content, at = line.split(" ")
-                changes.append((bytes.fromhex(content).decode("utf-8"), float(at)))
-        return changes
+        return [self._change(line) for line in self.process.out_lines() if line.startswith("text ")]
+
+    def wait_change(self, index, deadline):
+        """Change number index (from 0) as changes() gives it, once it has come, or None when the
+        time.monotonic() deadline passes first."""
+        seen = 0
+
+        def is_it(line):
+            nonlocal seen
+            if not line.startswith("text "):
+                return False
+            seen += 1
+            return seen > index
+
+        line = self.process.wait_out_line(is_it, 0, deadline)
+        return self._change(line) if line else None
 
     def texts(self):
         """Every content the field had, in order, as text."""
