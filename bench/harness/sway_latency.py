@@ -48,8 +48,7 @@ def measure(build, rounds, warmup, logs):
     os.environ["GD_BIN_DIR"] = os.path.join(build, "bin")
     sys.path.insert(0, os.path.join(REPO, "tests", "wayland"))
     cases = _measure_into("GTK", build, rounds, warmup, logs)
-    # Qt pastes what wtype's Ctrl+V sends; GTK 3 looks Ctrl+V up by the key's code in the
-    # layout, and wtype puts V on a code of its own.
+    # Qt pastes on wtype's Ctrl+V; the GTK 3 field never asks for the clipboard on it.
     cases.update(_measure_into("Qt", build, rounds, warmup, logs))
     return cases
 
