@@ -86,10 +86,10 @@ int main() {
             std::cerr << "user_keyboard: the compositor went away\n";
             return 1;
         }
-        std::cout << "ok "
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(sent.time_since_epoch())
-                         .count()
-                  << std::endl;
+        std::cout
+            << "ok "
+            << std::chrono::duration_cast<std::chrono::nanoseconds>(sent.time_since_epoch()).count()
+            << std::endl;
     }
     return 0;
 }
