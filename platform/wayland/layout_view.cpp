@@ -49,6 +49,23 @@ std::uint32_t LayoutView::firstLevelKey(std::uint32_t keysym) const {
     return 0;
 }
 
+std::uint32_t LayoutView::shortcutKey(std::uint32_t keysym) const {
+    if (const std::uint32_t own = firstLevelKey(keysym))
+        return own;
+    if (!valid())
+        return 0;
+    constexpr xkb_keysym_t kLastLatin1 = 0xFF; // Latin-1 keysyms are their code points
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts(keymap_);
+    for (xkb_layout_index_t other = 0; other < layouts; ++other) {
+        if (other == layout_)
+            continue;
+        const std::uint32_t code = LayoutView(keymap_, other).firstLevelKey(keysym);
+        if (code != 0 && keysymAt(code, 0) > kLastLatin1)
+            return code;
+    }
+    return 0;
+}
+
 std::uint32_t LayoutView::keyTyping(std::uint32_t keysym) const {
     if (const std::uint32_t unshifted = firstLevelKey(keysym))
         return unshifted;

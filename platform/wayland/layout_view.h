@@ -23,6 +23,11 @@ class LayoutView {
     std::uint32_t keysymAt(std::uint32_t keycode, std::uint32_t level) const;
     // The keycode (evdev + 8) with keysym on its first level, 0 where none has.
     std::uint32_t firstLevelKey(std::uint32_t keysym) const;
+    // The key a program reads as keysym in a shortcut (Ctrl+V) while this layout is current:
+    // firstLevelKey(), or where this layout has none (Russian has no Latin letters), the key that
+    // types it on the first level of another layout and here a character beyond Latin-1, read
+    // by toolkits and KWin as the Latin one under it. 0 where none is.
+    std::uint32_t shortcutKey(std::uint32_t keysym) const;
     // The key that types keysym unshifted, else on any level; 0 where none.
     std::uint32_t keyTyping(std::uint32_t keysym) const;
     // What the key types with Shift held.

@@ -78,7 +78,7 @@ std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym, std::uint32_t layout)
     if (!keymap_)
         return 0;
     return LayoutView(keymap_, layout < xkb_keymap_num_layouts(keymap_) ? layout : 0)
-        .firstLevelKey(keysym);
+        .shortcutKey(keysym);
 }
 
 } // namespace gd::wayland

@@ -25,8 +25,9 @@ class SeatKeymap {
     SeatKeymap& operator=(const SeatKeymap&) = delete;
 
     bool known() const { return keymap_ != nullptr; }
-    // The keycode (evdev + 8) that gives keysym on the first level of that layout of the keymap
-    // (the first where it has no such layout), 0 where none does or no keymap is known yet.
+    // The keycode (evdev + 8) read as keysym in a shortcut while that layout of the keymap is
+    // current (the first where it has no such layout): LayoutView::shortcutKey(). 0 where none
+    // is or no keymap is known yet.
     std::uint32_t keycodeFor(std::uint32_t keysym, std::uint32_t layout = 0) const;
     // The keymap itself, null until known.
     xkb_keymap* keymap() const { return keymap_; }

@@ -66,13 +66,9 @@ class KWinDesktop(HeadlessCompositor):
             os.chmod(os.path.join(binaries, name), 0o755)
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
-        if self.layouts:  # "us", "us(dvorak)"
-            names = [re.match(r"([^(]+)(?:\((.*)\))?$", layout).groups("")
-                     for layout in self.layouts]
-            os.makedirs(os.path.join(home, ".config"))
-            with open(os.path.join(home, ".config", "kxkbrc"), "w") as f:
-                f.write(f"[Layout]\nLayoutList={','.join(n[0] for n in names)}\n"
-                        f"VariantList={','.join(n[1] for n in names)}\nUse=true\n")
+        os.makedirs(os.path.join(home, ".config"))
+        if self.layouts:
+            self.write_layouts(self.layouts)
         for name in self.listed:
             interfaces = ["org_kde_kwin_fake_input"]
             if name in self.window_management:
@@ -104,6 +100,26 @@ class KWinDesktop(HeadlessCompositor):
 
         wait_until(ready, what="KWin's socket and kglobalaccel")
         self.env["WAYLAND_DISPLAY"] = "wayland-gd"
+
+    def write_layouts(self, layouts):
+        """Writes the layout list ("us", "us(dvorak)") to kxkbrc as Plasma's settings do."""
+        names = [re.match(r"([^(]+)(?:\((.*)\))?$", layout).groups("") for layout in layouts]
+        with open(os.path.join(self.tmp, "home", ".config", "kxkbrc"), "w") as f:
+            f.write(f"[Layout]\nLayoutList={','.join(n[0] for n in names)}\n"
+                    f"VariantList={','.join(n[1] for n in names)}\nUse=true\n")
+
+    def change_layouts(self, layouts):
+        """Changes the layout list while KWin runs, as Plasma's settings do: kxkbrc written, then
+        the signal that has KWin read it again and build a new keymap. Returns once KWin has
+        taken the signal: a call answered after it (KWin takes both in order)."""
+        self.write_layouts(layouts)
+        bus = f"--bus={self.env['DBUS_SESSION_BUS_ADDRESS']}"
+        subprocess.run(["dbus-send", bus, "--type=signal", "/Layouts",
+                        "org.kde.keyboard.reloadConfig"],
+                       capture_output=True, timeout=STEP_TIMEOUT, check=True)
+        subprocess.run(["dbus-send", bus, "--print-reply", "--dest=org.kde.KWin", "/KWin",
+                        "org.kde.KWin.currentDesktop"],
+                       capture_output=True, timeout=STEP_TIMEOUT, check=True)
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
         """Runs argv as the compositor's user; a built program runs from the desktop's copy."""

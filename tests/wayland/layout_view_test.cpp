@@ -60,6 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"us,fr", ",", 1, XKB_KEY_1, 0}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
 
+class ShortcutKeyOfLayout : public testing::TestWithParam<Case> {};
+
+TEST_P(ShortcutKeyOfLayout, IsTheKeyReadAsItInThatLayout) {
+    const Case& c = GetParam();
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    ASSERT_NE(context, nullptr);
+    const xkb_rule_names names{"evdev", "pc105", c.layouts, c.variants, ""};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    ASSERT_NE(keymap, nullptr);
+    EXPECT_EQ(LayoutView(keymap, c.layout).shortcutKey(c.keysym), c.expected);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
+}
+
+// evdev + 8: V 55, period 60, 1 10.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ShortcutKeyOfLayout,
+    testing::Values(Case{"us,us", ",dvorak", 1, XKB_KEY_v, 60},
+                    // Russian types Cyrillic em where US types V: read as V, as in toolkits.
+                    Case{"us,ru", ",", 1, XKB_KEY_v, 55}, Case{"ru,us", ",", 0, XKB_KEY_v, 55},
+                    Case{"us,ru", ",", 1, XKB_KEY_Cyrillic_em, 55},
+                    // No layout of the keymap has the letter.
+                    Case{"ru", "", 0, XKB_KEY_v, 0},
+                    // A Latin layout's key is read as what it types there: French types & on
+                    // the key of 1, which is not read as 1.
+                    Case{"us,fr", ",", 1, XKB_KEY_1, 0}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
+
 TEST(LayoutViewOfAMissingLayout, IsNotValid) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const xkb_rule_names names{"evdev", "pc105", "us", "", ""};

@@ -77,6 +77,14 @@ class KWinKeypadTest(unittest.TestCase):
         wait_until(lambda: not any(box(w) for w in self.desk.windows()),
                    what="the default.txt box to close")
 
+    def wait_written_for(self, layout):
+        """Until glyphdeck holds its digit-row shortcuts as KWin reads them on that layout."""
+        def written():
+            return all(self.desk.shortcut_keys("glyphdeck", action) == [read]
+                       for action, read in KEYS_READ[layout].items())
+
+        wait_until(written, what=f"glyphdeck's shortcuts written for {layout}")
+
     def press(self, number, program=None):
         result = self.desk.run([program or self.program, "--press", str(number)])
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -274,13 +282,6 @@ class LayoutSwitchTests(KWinKeypadTest):
     the same keys then type the same text."""
 
     layouts = ("us", "fr")
-
-    def wait_written_for(self, layout):
-        def written():
-            return all(self.desk.shortcut_keys("glyphdeck", action) == [read]
-                       for action, read in KEYS_READ[layout].items())
-
-        wait_until(written, what=f"glyphdeck's shortcuts written for {layout}")
 
     def test_glyphdeck_shortcuts_type_exact_text_after_each_switch(self):
         keypad = self.start_keypad("glyphdeck")

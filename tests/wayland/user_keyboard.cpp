@@ -4,13 +4,18 @@
 // to a program its .desktop entry lists).
 // Reads commands from stdin, one a line, and answers each on stdout once the compositor has
 // handled it:
-//   down NAME | up NAME | tap NAME     NAME is an xkb keysym name: Shift_L, Super_L, c, 1
+//   down NAME | up NAME | tap NAME     NAME is an xkb keysym name: Shift_L, Super_L, c, 1; on
+//                                      KWin's fake input the key that types it on US, whatever
+//                                      layouts the seat has (a person's hands stay on the same
+//                                      keys when the layout list changes)
 //   click X Y                          the left button at X,Y of the screen (KWin's fake input)
 // prints "ready" first, then per command "ok NS" (the CLOCK_MONOTONIC nanoseconds at which its
 // input went out, so a benchmark measures from the press itself) or "error: ...".
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <linux/input-event-codes.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <wayland-client.h>
@@ -18,6 +23,7 @@
 
 #include "fake-input-client.h"
 #include "fake_input_keyboard.h"
+#include "layout_view.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
 
@@ -35,6 +41,30 @@ bool click(gd::wayland::Connection& connection, int x, int y) {
     return true;
 }
 
+// The keycode (evdev + 8) of the key that types keysym on the first level of a US keyboard.
+class UsKeys {
+  public:
+    UsKeys() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+        const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+        if (context_)
+            keymap_ = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    }
+    ~UsKeys() {
+        xkb_keymap_unref(keymap_);
+        xkb_context_unref(context_);
+    }
+    UsKeys(const UsKeys&) = delete;
+    UsKeys& operator=(const UsKeys&) = delete;
+
+    std::uint32_t keycodeFor(xkb_keysym_t keysym) const {
+        return keymap_ ? gd::wayland::LayoutView(keymap_, 0).firstLevelKey(keysym) : 0;
+    }
+
+  private:
+    xkb_context* context_;
+    xkb_keymap* keymap_ = nullptr;
+};
+
 } // namespace
 
 int main() {
@@ -45,10 +75,13 @@ int main() {
         return 1;
     }
     std::unique_ptr<KeyDevice> keyboard;
-    if (connection->virtualKeyboards())
+    std::unique_ptr<UsKeys> usKeys; // fake input's keys are read in the seat's keymap
+    if (connection->virtualKeyboards()) {
         keyboard = VirtualKeyboard::create(*connection);
-    else
+    } else {
         keyboard = FakeInputKeyboard::create(*connection);
+        usKeys = std::make_unique<UsKeys>();
+    }
     if (!keyboard) {
         std::cerr << "user_keyboard: the compositor offers no virtual keyboard or fake input\n";
         return 1;
@@ -70,7 +103,9 @@ int main() {
             std::string name;
             words >> name;
             const xkb_keysym_t keysym = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
-            const std::uint32_t keycode = keysym ? keyboard->keycodeFor(keysym) : 0;
+            std::uint32_t keycode = keysym && usKeys ? usKeys->keycodeFor(keysym) : 0;
+            if (keycode == 0 && keysym)
+                keycode = keyboard->keycodeFor(keysym);
             if (keycode == 0)
                 error = "no key for " + name;
             if (keycode && (verb == "down" || verb == "tap"))
