@@ -8,6 +8,7 @@
 #include <string>
 #include <xkbcommon/xkbcommon.h>
 
+#include "compiled_keymap.h"
 #include "layout_view.h"
 
 namespace gd::wayland {
@@ -36,14 +37,9 @@ class FirstLevelKey : public testing::TestWithParam<Case> {};
 
 TEST_P(FirstLevelKey, IsTheKeyThatTypesItInThatLayout) {
     const Case& c = GetParam();
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    ASSERT_NE(context, nullptr);
-    const xkb_rule_names names{"evdev", "pc105", c.layouts, c.variants, ""};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    ASSERT_NE(keymap, nullptr);
-    EXPECT_EQ(LayoutView(keymap, c.layout).firstLevelKey(c.keysym), c.expected);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
+    const CompiledKeymap keymap(c.layouts, c.variants);
+    ASSERT_NE(keymap.get(), nullptr);
+    EXPECT_EQ(LayoutView(keymap.get(), c.layout).firstLevelKey(c.keysym), c.expected);
 }
 
 // evdev + 8: V 55, period 60, Q 24, A 38, Left Ctrl 37.
@@ -64,14 +60,9 @@ class ShortcutKeyOfLayout : public testing::TestWithParam<Case> {};
 
 TEST_P(ShortcutKeyOfLayout, IsTheKeyReadAsItInThatLayout) {
     const Case& c = GetParam();
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    ASSERT_NE(context, nullptr);
-    const xkb_rule_names names{"evdev", "pc105", c.layouts, c.variants, ""};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    ASSERT_NE(keymap, nullptr);
-    EXPECT_EQ(LayoutView(keymap, c.layout).shortcutKey(c.keysym), c.expected);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
+    const CompiledKeymap keymap(c.layouts, c.variants);
+    ASSERT_NE(keymap.get(), nullptr);
+    EXPECT_EQ(LayoutView(keymap.get(), c.layout).shortcutKey(c.keysym), c.expected);
 }
 
 // evdev + 8: V 55, period 60, 1 10.
@@ -89,14 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
 
 TEST(LayoutViewOfAMissingLayout, IsNotValid) {
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    ASSERT_NE(keymap, nullptr);
-    EXPECT_TRUE(LayoutView(keymap, 0).valid());
-    EXPECT_FALSE(LayoutView(keymap, 1).valid());
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
+    const CompiledKeymap keymap("us", "");
+    ASSERT_NE(keymap.get(), nullptr);
+    EXPECT_TRUE(LayoutView(keymap.get(), 0).valid());
+    EXPECT_FALSE(LayoutView(keymap.get(), 1).valid());
 }
 
 } // namespace

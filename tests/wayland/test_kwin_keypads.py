@@ -85,6 +85,24 @@ class KWinKeypadTest(unittest.TestCase):
 
         wait_until(written, what=f"glyphdeck's shortcuts written for {layout}")
 
+    def check_us_shortcut_not_pressed_on_french(self, to_french):
+        """Holds Ctrl+Shift+8 twice, as US and as French write it; after to_french() the same
+        keys press the French one only."""
+        chord, action, _ = DIGIT_CHORDS[0]
+        self.desk.hold_shortcut("gdcontrol", "as on US", KEYS_READ["us"][action])
+        self.desk.hold_shortcut("gdcontrol", "as on French", KEYS_READ["fr"][action])
+        presses = self.desk.watch_shortcut_presses("gdcontrol")
+
+        def pressed(name):
+            return sum(f"Pressed ('gdcontrol', '{name}'" in line for line in presses.out_lines())
+
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on US") == 1, what="the US shortcut pressed on US")
+        to_french()
+        self.keys.combination(*chord)
+        wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
+        self.assertEqual(pressed("as on US"), 1)
+
     def press(self, number, program=None):
         result = self.desk.run([program or self.program, "--press", str(number)])
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -315,20 +333,7 @@ class LayoutSwitchNegativeControlTests(KWinKeypadTest):
     layouts = ("us", "fr")
 
     def test_a_shortcut_written_for_us_is_not_pressed_on_french(self):
-        chord, action, _ = DIGIT_CHORDS[0]
-        self.desk.hold_shortcut("gdcontrol", "as on US", KEYS_READ["us"][action])
-        self.desk.hold_shortcut("gdcontrol", "as on French", KEYS_READ["fr"][action])
-        presses = self.desk.watch_shortcut_presses("gdcontrol")
-
-        def pressed(name):
-            return sum(f"Pressed ('gdcontrol', '{name}'" in line for line in presses.out_lines())
-
-        self.keys.combination(*chord)
-        wait_until(lambda: pressed("as on US") == 1, what="the US shortcut pressed on US")
-        self.desk.set_layout(1)
-        self.keys.combination(*chord)
-        wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
-        self.assertEqual(pressed("as on US"), 1)
+        self.check_us_shortcut_not_pressed_on_french(lambda: self.desk.set_layout(1))
 
 
 class LayoutSwitchPasteTests(KWinKeypadTest):

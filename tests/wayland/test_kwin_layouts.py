@@ -6,7 +6,7 @@ and the toolkits read as the Latin ones under them, made current."""
 import re
 import subprocess
 
-from test_kwin_keypads import CTRL, DIGIT_CHORDS, KEYS_READ, QUIET, KWinKeypadTest, own_lines
+from test_kwin_keypads import CTRL, DIGIT_CHORDS, QUIET, KWinKeypadTest, own_lines
 from wayland_desktop import STEP_TIMEOUT, wait_until
 
 # A keymap event in a WAYLAND_DEBUG trace.
@@ -87,20 +87,7 @@ class LayoutListChangeNegativeControlTests(LayoutListTest):
     from the first keymap would type nothing."""
 
     def test_a_shortcut_written_for_us_is_not_pressed_after_the_list_changed_to_french(self):
-        chord, action, _ = DIGIT_CHORDS[0]
-        self.desk.hold_shortcut("gdcontrol", "as on US", KEYS_READ["us"][action])
-        self.desk.hold_shortcut("gdcontrol", "as on French", KEYS_READ["fr"][action])
-        presses = self.desk.watch_shortcut_presses("gdcontrol")
-
-        def pressed(name):
-            return sum(f"Pressed ('gdcontrol', '{name}'" in line for line in presses.out_lines())
-
-        self.keys.combination(*chord)
-        wait_until(lambda: pressed("as on US") == 1, what="the US shortcut pressed on US")
-        self.desk.change_layouts(("fr",))
-        self.keys.combination(*chord)
-        wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
-        self.assertEqual(pressed("as on US"), 1)
+        self.check_us_shortcut_not_pressed_on_french(lambda: self.desk.change_layouts(("fr",)))
 
     def test_the_key_of_v_on_us_pastes_nothing_after_the_list_changed_to_dvorak(self):
         self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])

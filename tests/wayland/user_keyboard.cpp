@@ -21,6 +21,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "compiled_keymap.h"
 #include "fake-input-client.h"
 #include "fake_input_keyboard.h"
 #include "layout_view.h"
@@ -44,25 +45,12 @@ bool click(gd::wayland::Connection& connection, int x, int y) {
 // The keycode (evdev + 8) of the key that types keysym on the first level of a US keyboard.
 class UsKeys {
   public:
-    UsKeys() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-        const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-        if (context_)
-            keymap_ = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    }
-    ~UsKeys() {
-        xkb_keymap_unref(keymap_);
-        xkb_context_unref(context_);
-    }
-    UsKeys(const UsKeys&) = delete;
-    UsKeys& operator=(const UsKeys&) = delete;
-
     std::uint32_t keycodeFor(xkb_keysym_t keysym) const {
-        return keymap_ ? gd::wayland::LayoutView(keymap_, 0).firstLevelKey(keysym) : 0;
+        return us_.get() ? gd::wayland::LayoutView(us_.get(), 0).firstLevelKey(keysym) : 0;
     }
 
   private:
-    xkb_context* context_;
-    xkb_keymap* keymap_ = nullptr;
+    gd::wayland::CompiledKeymap us_{"us", ""};
 };
 
 } // namespace
