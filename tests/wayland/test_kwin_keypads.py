@@ -103,6 +103,25 @@ class KWinKeypadTest(unittest.TestCase):
         wait_until(lambda: pressed("as on French") == 1, what="the French one pressed on French")
         self.assertEqual(pressed("as on US"), 1)
 
+    def check_us_v_key_pastes_nothing_on_dvorak(self, to_dvorak):
+        """Ctrl with the key of V on US pastes the user's copy; after to_dvorak() the same keys
+        paste nothing, and Ctrl with Dvorak's key of V does."""
+        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])
+        wait_until(lambda: self.clipboard() == "ş", what="the copy")
+        target = self.desk.start_target()
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("ş"), "ş")
+        to_dvorak()
+        self.keys.combination("Control_L", "v")
+        self.assertEqual(target.wait_text("şş", timeout=QUIET), "ş")
+        self.keys.combination("Control_L", "period")  # the key of V on Dvorak
+        self.assertEqual(target.wait_text("şş"), "şş")
+
+    def clipboard(self):
+        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        return result.stdout.decode() if result.returncode == 0 else None
+
     def press(self, number, program=None):
         result = self.desk.run([program or self.program, "--press", str(number)])
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -366,22 +385,8 @@ class LayoutSwitchPasteNegativeControlTests(KWinKeypadTest):
 
     layouts = ("us", "us(dvorak)")
 
-    def clipboard(self):
-        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
-                                capture_output=True, timeout=STEP_TIMEOUT)
-        return result.stdout.decode() if result.returncode == 0 else None
-
     def test_the_key_of_v_on_us_pastes_nothing_on_dvorak(self):
-        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])
-        wait_until(lambda: self.clipboard() == "ş", what="the copy")
-        target = self.desk.start_target()
-        self.keys.combination("Control_L", "v")
-        self.assertEqual(target.wait_text("ş"), "ş")
-        self.desk.set_layout(1)
-        self.keys.combination("Control_L", "v")
-        self.assertEqual(target.wait_text("şş", timeout=QUIET), "ş")
-        self.keys.combination("Control_L", "period")  # the key of V on Dvorak
-        self.assertEqual(target.wait_text("şş"), "şş")
+        self.check_us_v_key_pastes_nothing_on_dvorak(lambda: self.desk.set_layout(1))
 
 
 class ClickTests(KWinKeypadTest):

@@ -4,10 +4,9 @@ started with, or not Latin: the layout list changed in Plasma's settings while t
 and the toolkits read as the Latin ones under them, made current."""
 
 import re
-import subprocess
 
-from test_kwin_keypads import CTRL, DIGIT_CHORDS, QUIET, KWinKeypadTest, own_lines
-from wayland_desktop import STEP_TIMEOUT, wait_until
+from test_kwin_keypads import CTRL, DIGIT_CHORDS, KWinKeypadTest, own_lines
+from wayland_desktop import wait_until
 
 # A keymap event in a WAYLAND_DEBUG trace.
 KEYMAP_EVENT = re.compile(r"wl_keyboard@\d+\.keymap\(")
@@ -90,21 +89,8 @@ class LayoutListChangeNegativeControlTests(LayoutListTest):
         self.check_us_shortcut_not_pressed_on_french(lambda: self.desk.change_layouts(("fr",)))
 
     def test_the_key_of_v_on_us_pastes_nothing_after_the_list_changed_to_dvorak(self):
-        self.desk.spawn_lines("wl-copy", ["wl-copy", "--foreground", "ş"])
-        wait_until(lambda: self.clipboard() == "ş", what="the copy")
-        target = self.desk.start_target()
-        self.keys.combination("Control_L", "v")
-        self.assertEqual(target.wait_text("ş"), "ş")
-        self.desk.change_layouts(("us(dvorak)",))
-        self.keys.combination("Control_L", "v")
-        self.assertEqual(target.wait_text("şş", timeout=QUIET), "ş")
-        self.keys.combination("Control_L", "period")  # the key of V on Dvorak
-        self.assertEqual(target.wait_text("şş"), "şş")
-
-    def clipboard(self):
-        result = subprocess.run(["wl-paste", "--no-newline"], env=self.desk.env,
-                                capture_output=True, timeout=STEP_TIMEOUT)
-        return result.stdout.decode() if result.returncode == 0 else None
+        self.check_us_v_key_pastes_nothing_on_dvorak(
+            lambda: self.desk.change_layouts(("us(dvorak)",)))
 
 
 class NonLatinLayoutTests(LayoutListTest):
