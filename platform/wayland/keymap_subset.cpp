@@ -20,10 +20,14 @@ std::string keysymName(xkb_keysym_t keysym) {
     return xkb_keysym_get_name(keysym, name, sizeof name) > 0 ? name : "NoSymbol";
 }
 
-xkb_keysym_t symbolAt(xkb_keymap* layout, xkb_keycode_t code, xkb_level_index_t level) {
-    const xkb_keysym_t* syms = nullptr;
-    return xkb_keymap_key_get_syms_by_level(layout, code, 0, level, &syms) == 1 ? syms[0]
-                                                                                : XKB_KEY_NoSymbol;
+// The first layout that types V, else the first: with "ru,us" the Latin one, so that the paste
+// keystroke is Ctrl and a key that types V, as the target reads our keyboard's one layout.
+xkb_layout_index_t latinLayout(xkb_keymap* keymap) {
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts(keymap);
+    for (xkb_layout_index_t index = 0; index < layouts; ++index)
+        if (LayoutView(keymap, index).firstLevelKey(XKB_KEY_v))
+            return index;
+    return 0;
 }
 
 // The real modifiers the key sets while held.
@@ -46,10 +50,10 @@ std::vector<std::string_view> modifiersOf(xkb_keymap* layout, xkb_keycode_t code
 } // namespace
 
 std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keysyms) {
-    const LayoutView first(layout, 0);
+    const LayoutView chosen(layout, latinLayout(layout));
     std::set<xkb_keycode_t> codes;
     for (const std::uint32_t keysym : keysyms)
-        if (const xkb_keycode_t code = first.firstLevelKey(keysym))
+        if (const xkb_keycode_t code = chosen.firstLevelKey(keysym))
             codes.insert(code);
     std::string keycodes, symbols, modifierMap;
     for (const xkb_keycode_t code : codes) {
@@ -58,10 +62,8 @@ std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keys
             continue;
         const std::string key = std::string("<") + name + ">";
         keycodes += "  " + key + " = " + std::to_string(code) + ";\n";
-        const xkb_keysym_t base = symbolAt(layout, code, 0);
-        const xkb_keysym_t shifted = xkb_keymap_num_levels_for_key(layout, code, 0) > 1
-                                         ? symbolAt(layout, code, 1)
-                                         : XKB_KEY_NoSymbol;
+        const xkb_keysym_t base = chosen.keysymAt(code, 0);
+        const xkb_keysym_t shifted = chosen.keysymAt(code, 1);
         if (shifted == XKB_KEY_NoSymbol) {
             symbols +=
                 "  key " + key + " { type = \"ONE_LEVEL\", [ " + keysymName(base) + " ] };\n";

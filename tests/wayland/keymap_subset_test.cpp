@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <xkbcommon/xkbcommon.h>
 
@@ -32,10 +33,11 @@ struct Keymaps {
     }
 };
 
-xkb_keysym_t symbolOf(xkb_keymap* keymap, xkb_keycode_t code, xkb_mod_mask_t held) {
+xkb_keysym_t symbolOf(xkb_keymap* keymap, xkb_keycode_t code, xkb_mod_mask_t held,
+                      xkb_layout_index_t layout = 0) {
     std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
                                                                  &xkb_state_unref);
-    xkb_state_update_mask(state.get(), held, 0, 0, 0, 0, 0);
+    xkb_state_update_mask(state.get(), held, 0, 0, 0, 0, layout);
     return xkb_state_key_get_one_sym(state.get(), code);
 }
 
@@ -46,18 +48,30 @@ xkb_mod_mask_t modifiersSetBy(xkb_keymap* keymap, xkb_keycode_t code) {
     return xkb_state_serialize_mods(state.get(), XKB_STATE_MODS_DEPRESSED);
 }
 
-class KeymapSubset : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct Layouts {
+    const char* layouts;
+    const char* variants;
+    xkb_layout_index_t latin; // the layout the subset takes its keys from
+
+    friend void PrintTo(const Layouts& l, std::ostream* os) {
+        *os << l.layouts << " " << l.variants;
+    }
+};
+
+class KeymapSubset : public testing::TestWithParam<Layouts> {};
 
 TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
-    Keymaps keymaps(GetParam().first, GetParam().second);
+    Keymaps keymaps(GetParam().layouts, GetParam().variants);
     ASSERT_TRUE(keymaps.layout);
     ASSERT_TRUE(keymaps.subset) << keymaps.subsetText;
     xkb_keymap* layout = keymaps.layout.get();
     xkb_keymap* subset = keymaps.subset.get();
     const xkb_mod_mask_t shift = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_SHIFT);
     const xkb_mod_mask_t control = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_CTRL);
+    // The layout the subset is taken from: the first that types V (with "ru,us", US).
+    const xkb_layout_index_t latin = GetParam().latin;
     for (const std::uint32_t keysym : VirtualKeyInjector::keysyms()) {
-        const xkb_keycode_t code = LayoutView(layout, 0).firstLevelKey(keysym);
+        const xkb_keycode_t code = LayoutView(layout, latin).firstLevelKey(keysym);
         char name[64];
         xkb_keysym_get_name(keysym, name, sizeof name);
         SCOPED_TRACE(name);
@@ -65,7 +79,7 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
         if (code == 0)
             continue;
         for (const xkb_mod_mask_t held : {0u, shift, control, control | shift})
-            EXPECT_EQ(symbolOf(subset, code, held), symbolOf(layout, code, held)) << held;
+            EXPECT_EQ(symbolOf(subset, code, held), symbolOf(layout, code, held, latin)) << held;
         EXPECT_EQ(modifiersSetBy(subset, code), modifiersSetBy(layout, code));
     }
     // Nothing else: a key we never press is not there.
@@ -74,7 +88,7 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
 }
 
 TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
-    Keymaps keymaps(GetParam().first, GetParam().second);
+    Keymaps keymaps(GetParam().layouts, GetParam().variants);
     ASSERT_TRUE(keymaps.subset);
     char* layoutText = xkb_keymap_get_as_string(keymaps.layout.get(), XKB_KEYMAP_FORMAT_TEXT_V1);
     char* subsetText = xkb_keymap_get_as_string(keymaps.subset.get(), XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -84,11 +98,17 @@ TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KeymapSubset,
-                         testing::Values(std::pair{"us", ""}, std::pair{"us", "dvorak"},
-                                         std::pair{"fr", ""}, std::pair{"de", ""},
-                                         std::pair{"tr", ""}, std::pair{"ru", ""}),
+                         testing::Values(Layouts{"us", "", 0}, Layouts{"us", "dvorak", 0},
+                                         Layouts{"fr", "", 0}, Layouts{"de", "", 0},
+                                         Layouts{"tr", "", 0}, Layouts{"ru", "", 0},
+                                         // Russian first: Ctrl+V must still be a key of ours.
+                                         Layouts{"ru,us", ",", 1}),
                          [](const auto& info) {
-                             return std::string(info.param.first) + info.param.second;
+                             std::string name =
+                                 std::string(info.param.layouts) + info.param.variants;
+                             for (char& c : name)
+                                 c = (c == ',') ? '_' : c;
+                             return name;
                          });
 
 } // namespace

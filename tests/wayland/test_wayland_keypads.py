@@ -171,6 +171,23 @@ class BindingTests(KeypadTest):
             self.assertEqual(self.target.wait_text(expected), expected)
 
 
+class NonLatinFirstLayoutTests(KeypadTest):
+    """A session whose keyboard settings come from the environment with Russian first, as sway
+    takes them when its configuration names none: the keymap of our keyboard is built from the
+    layout that types V, or its Ctrl+V would have no key."""
+
+    keypad_env = {"XKB_DEFAULT_LAYOUT": "ru,us"}
+
+    def test_press_pastes_exact_text(self):
+        self.start_keypad()
+        expected = ""
+        for key, text in [(1, "ç"), (12, "Ş")]:
+            with self.subTest(key=key):
+                self.press(key)
+                expected += text
+                self.assertEqual(self.target.wait_text(expected), expected)
+
+
 class ClickTests(KeypadTest):
     """A key of the keypad used in its window takes the focus from the text field on sway; the
     keypad gives it back through sway's IPC and pastes there, as it returns to the previous
