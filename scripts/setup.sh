@@ -1,39 +1,74 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Glyphdeck needs.
+# Installs the Debian packages Glyphdeck needs, on Debian 12 (bookworm) or Debian 13 (trixie):
+#
+#   scripts/setup.sh          everything: building, running and every test (scripts/test.sh)
+#   scripts/setup.sh --run    building and running the keypads only (scripts/start.sh); on a
+#                             machine without a display also the headless demo's desktop
+#
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+mode=all
+case "${1:-}" in
+  "") ;;
+  --run) mode=run ;;
+  *)
+    echo "usage: $0 [--run]" >&2
+    exit 2
+    ;;
+esac
+
+release=""
+if [ -r /etc/os-release ]; then
+  # shellcheck disable=SC1091
+  . /etc/os-release
+  [ "${ID:-}" = debian ] && release=${VERSION_ID:-}
+fi
+case "$release" in
+  12 | 13) ;;
+  *)
+    echo "setup: this is ${PRETTY_NAME:-a system without /etc/os-release}; setup knows Debian 12" \
+      "and Debian 13 only. Install the packages listed in $0 by hand, under this system's names." >&2
+    exit 1
+    ;;
+esac
+
+# Building and running both programs (X11 and Wayland front ends, GNOME's GSettings shortcuts).
+build=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-wayland libgl-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libxkbcommon-x11-dev libicu-dev
-  librsvg2-bin
-  libgtest-dev libgmock-dev
+  libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols libglib2.0-dev
+  librsvg2-bin fonts-dejavu-core
+)
+# The headless demo's desktop (scripts/headless_demo.py): Xvfb, openbox, a tray, a text field.
+demo=(xvfb openbox trayer xdotool x11-utils zenity python3)
+
+# Everything the tests call, by release where the releases differ.
+tests=(
+  git libgtest-dev libgmock-dev clang clang-format procps file
   # Windows builds and their tests
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 googletest file
-  # desktop for the end-to-end tests, screenshots and the headless demo
-  xvfb openbox trayer xdotool zenity xclip x11-utils x11-apps imagemagick
-  python3-tk x11-xkb-utils x11-xserver-utils
-  fonts-dejavu-core procps
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 googletest
+  # more of the X desktop for the end-to-end tests and screenshots
+  xclip x11-apps imagemagick python3-tk x11-xkb-utils x11-xserver-utils
   # a StatusNotifier tray: xfce4-panel (its settings live in xfconf) under xfwm4
   xfce4-panel xfwm4 xfconf
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
-  # the Wayland front end, and its end-to-end tests on headless sway into a native GTK field
-  libwayland-dev libwayland-bin libxkbcommon-dev sway gir1.2-gtk-3.0 qt6-wayland
-  # KWin: its fake-input protocol's XML, and headless kwin_wayland with kbuildsycoca5 (which
-  # makes KWin see the .desktop entries that let a program use fake input)
-  plasma-wayland-protocols kwin-wayland libkf5service-bin
-  # GNOME: custom shortcuts through GSettings (GIO, the media-keys schemas), and the tests on
-  # headless mutter with XWayland, typing through its RemoteDesktop interface (python3-dbus)
-  libglib2.0-dev gnome-settings-daemon-common xwayland python3-dbus
+  # headless sway into a native GTK field, and the Wayland clipboard read back
+  sway gir1.2-gtk-3.0 wl-clipboard
+  # headless kwin_wayland, and the tool that rebuilds KDE's service cache (which makes KWin see
+  # the .desktop entries that let a program use fake input)
+  kwin-wayland
+  # GNOME: the media-keys schemas, and headless mutter with XWayland, typing through its
+  # RemoteDesktop interface (python3-dbus)
+  gnome-settings-daemon-common xwayland python3-dbus mutter
   # real desktops for the end-to-end tests: clipboard managers, terminals, window managers
-  parcellite diodon xterm xfce4-terminal lxterminal
-  mutter xfwm4 xfce4-settings i3-wm marco fluxbox kwin-x11
+  diodon xterm xfce4-terminal lxterminal
+  xfce4-settings i3-wm marco fluxbox kwin-x11
   # marco ends at once without MATE's mouse settings schema, which it does not depend on
   mate-settings-daemon-common
-  # Cinnamon 5.6 (about 150 packages, 72 MB to fetch, 193 MB installed)
+  # Cinnamon (about 150 packages)
   cinnamon
   stress-ng dbus-x11 python3-xlib
   # benchmarks
@@ -42,6 +77,19 @@ packages=(
   # installer, and the checks of .desktop entries and AppStream metainfo
   dpkg-dev nsis zip unzip desktop-file-utils appstream
 )
+case "$release" in
+  # parcellite's history file shows what a clipboard manager kept; Debian 13 has its fork clipit
+  # (Debian 12's clipit is a script that starts diodon instead).
+  12) tests+=(libclang-rt-14-dev libkf5service-bin parcellite) ;;
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit) ;;
+esac
+
+packages=("${build[@]}")
+if [ "$mode" = all ]; then
+  packages+=("${demo[@]}" "${tests[@]}")
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  packages+=("${demo[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the programs and starts the keypad. Without a display it runs a
+# Installs what building and running needs, builds the programs and starts the keypad. Without a display it runs a
 # short demo under Xvfb instead: the keypad types into a text field and the result is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/setup.sh --run
+# The tests come with scripts/test.sh, which reconfigures this tree with them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGD_BUILD_TESTS=OFF >/dev/null
 cmake --build build
 
 program="${1:-glyphdeck}"

@@ -29,7 +29,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DGD_FUZZ=ON "${launcher[@]}"
 cmake --build build-fuzz --target lang_file_fuzzer
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGD_BUILD_TESTS=ON "${launcher[@]}" \
   -DGD_SANITIZED_BUILD_DIR="$root/build-asan" -DGD_FUZZ_BUILD_DIR="$root/build-fuzz" \
   -DGD_FUZZ_SECONDS=15  # a short run here; bench/fuzz.sh runs it for an hour
 cmake --build build
