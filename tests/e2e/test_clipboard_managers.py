@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import DesktopError, wait_until  # noqa: E402
 from keypads import KeypadTest  # noqa: E402
 from session_bus import start_session_bus  # noqa: E402
+import history_manager  # noqa: E402
 
 BURST = 60  # presses in a burst
 BURST_GAP_MS = 25  # xdotool waits this twice per chord: 15 to 20 presses a second
@@ -27,12 +28,10 @@ LOAD_PROCESSES = 2  # busy loops beside the desktop, one per core of the test ma
 GLYPHDECK_KEYS = ["â", "€"]  # keys 1 and 2 (Ctrl+1, Ctrl+Shift+1)
 GLYPHDECK_FILE = "\n".join(["Managers"] + GLYPHDECK_KEYS) + "\n"
 
-# Each manager as a user's session starts it, without a tray icon to show. (Debian 12's clipit
-# is a script that shows a deprecation box and starts diodon instead.)
-MANAGERS = {
-    "parcellite": ["parcellite", "--no-icon"],
-    "diodon": ["diodon"],
-}
+# Each manager as a user's session starts it, without a tray icon to show; start_manager says
+# which one is missing.
+HISTORY_MANAGER = history_manager.name() or history_manager.NAMES[0]
+MANAGERS = {HISTORY_MANAGER: history_manager.argv(HISTORY_MANAGER), "diodon": ["diodon"]}
 
 
 def figure(text):

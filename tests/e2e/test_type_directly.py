@@ -1,8 +1,9 @@
 """--type-directly: the keypads type their texts as keystrokes and leave the clipboard alone.
 Bursts of 60 hotkey presses into a Tk entry, a GTK entry (zenity) and a raw reader in xterm must
-arrive exact and in order, under openbox and under fluxbox, while parcellite watches the
-clipboard: the user's copy stays on the clipboard byte for byte, parcellite's history file does
-not change, and once the keypad has closed the keyboard mapping is what it was before."""
+arrive exact and in order, under openbox and under fluxbox, while parcellite (or clipit, where
+the release has no parcellite) watches the clipboard: the user's copy stays on the clipboard
+byte for byte, its history file does not change, and once the keypad has closed the keyboard
+mapping is what it was before."""
 
 import os
 import stat
@@ -16,6 +17,7 @@ from desktop import DesktopError, wait_until  # noqa: E402
 from keypads import HARFPAD, KeypadTest  # noqa: E402
 from session_bus import start_session_bus  # noqa: E402
 from test_terminals import terminal_command  # noqa: E402
+import history_manager  # noqa: E402
 
 BURST = 60
 BURST_GAP_MS = 25  # xdotool waits this twice per chord: 15 to 20 presses a second
@@ -42,7 +44,7 @@ class TypeDirectlyTest(KeypadTest):
         super().setUp()
         self.keymap_before = self.keymap()
         self.set_clipboard(USER_COPY)
-        self.history = self.start_parcellite()
+        self.history = self.start_history_manager()
 
     # -- the user's clipboard and its manager ----------------------------------------------
 
@@ -51,28 +53,30 @@ class TypeDirectlyTest(KeypadTest):
                        env=self.desk.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        check=True, timeout=30)
 
-    def start_parcellite(self):
-        """parcellite in a home of its own; gives the path of its history file once the file
-        holds the user's copy (parcellite rewrites it with every text it copies)."""
+    def start_history_manager(self):
+        """parcellite (or clipit) in a home of its own; gives the path of its history file once
+        the file holds the user's copy (the manager rewrites it with every text it copies)."""
+        manager = history_manager.name()
+        self.assertIsNotNone(manager, f"none of {history_manager.NAMES} is installed")
         home = self.scratch_folder()
         data = os.path.join(home, "data")
-        self.desk.spawn("parcellite", ["parcellite", "--no-icon"],
+        self.desk.spawn(manager, history_manager.argv(manager),
                         extra_env={"HOME": home, "XDG_DATA_HOME": data,
                                    "XDG_CONFIG_HOME": os.path.join(home, "config")})
-        history = os.path.join(data, "parcellite", "history")
+        history = history_manager.history_path(manager, data)
 
         def holds_the_copy():
-            # parcellite copies only what appears after it started: copy again until it has.
+            # The manager copies only what appears after it started: copy again until it has.
             if USER_COPY.encode() in self.read_history(history):
                 return True
             self.set_clipboard(USER_COPY)
             return False
-        wait_until(holds_the_copy, what="parcellite to keep the user's copy", interval=0.5)
+        wait_until(holds_the_copy, what=f"{manager} to keep the user's copy", interval=0.5)
         return history
 
     @staticmethod
     def read_history(path):
-        # Beside its history parcellite keeps FIFOs: only a regular file is read.
+        # Beside its history the manager may keep FIFOs: only a regular file is read.
         if not os.path.exists(path) or not stat.S_ISREG(os.stat(path).st_mode):
             return b""
         with open(path, "rb") as f:
@@ -150,7 +154,7 @@ class TypeDirectlyTest(KeypadTest):
         history = self.read_history(self.history)
         self.assertIn(USER_COPY.encode(), history)
         for _, text in HARFPAD_KEYS + GLYPHDECK_KEYS:
-            self.assertNotIn(text.encode(), history, "parcellite kept a typed text")
+            self.assertNotIn(text.encode(), history, "the clipboard manager kept a typed text")
 
 
 class TypeDirectlyTests(TypeDirectlyTest):
@@ -272,7 +276,7 @@ class NegativeControlTests(TypeDirectlyTest):
         self.assertEqual(arrived, expected)
         self.assertNotEqual(self.clipboard_bytes(), USER_COPY.encode())
         wait_until(lambda: "ü".encode() in self.read_history(self.history),
-                   what="parcellite to keep a delivered text")
+                   what="the clipboard manager to keep a delivered text")
 
 
 if __name__ == "__main__":

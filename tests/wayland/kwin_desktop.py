@@ -28,6 +28,24 @@ from wayland_desktop import (STEP_TIMEOUT, DesktopError, GtkTarget, HeadlessComp
                              LineProcess, Process, QtTarget, UserKeyboard, bin_path, wait_until)
 
 PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
+# KDE's service cache tool: KF6's for KWin 6, KF5's for KWin 5.
+SYCOCA_TOOLS = ("kbuildsycoca6", "kbuildsycoca5")
+# Without a menu file the service cache of KF6 indexes no application at all (a Plasma session
+# has one of its own): one that takes every entry found.
+APPLICATIONS_MENU = """<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>
+<Include><All/></Include></Menu>
+"""
+# KWin 6 lists its windows with windowList() and activeWindow, KWin 5 with clientList() and
+# activeClient: a script starts with these.
+SCRIPT_WINDOWS = ("var gdWindows = typeof workspace.windowList === 'function'"
+                  " ? workspace.windowList() : workspace.clientList();"
+                  " var gdNew = typeof workspace.windowList === 'function';"
+                  " function gdActive() { return gdNew ? workspace.activeWindow"
+                  " : workspace.activeClient; }"
+                  " function gdActivate(c) { if (gdNew) workspace.activeWindow = c;"
+                  " else workspace.activeClient = c; }")
 COPIED = PROGRAMS + ("qt_field_target",)
 
 
@@ -49,10 +67,11 @@ class KWinDesktop(HeadlessCompositor):
 
     def start(self):
         kwin = shutil.which("kwin_wayland")
-        for tool in (kwin, shutil.which("kbuildsycoca5"), shutil.which("dbus-daemon")):
+        sycoca = next((tool for tool in SYCOCA_TOOLS if shutil.which(tool)), None)
+        for tool in (kwin, sycoca, shutil.which("dbus-daemon")):
             if not tool:
-                raise DesktopError("kwin_wayland, kbuildsycoca5 or dbus-daemon is missing "
-                                   "(scripts/setup.sh)")
+                raise DesktopError(f"kwin_wayland, {' or '.join(SYCOCA_TOOLS)} or dbus-daemon is"
+                                   " missing (scripts/setup.sh)")
         user = self.make_folder()
         runtime = self.make_runtime(user)
         home = os.path.join(self.tmp, "home")
@@ -66,7 +85,9 @@ class KWinDesktop(HeadlessCompositor):
             os.chmod(os.path.join(binaries, name), 0o755)
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications)
-        os.makedirs(os.path.join(home, ".config"))
+        os.makedirs(os.path.join(home, ".config", "menus"))
+        with open(os.path.join(home, ".config", "menus", "applications.menu"), "w") as f:
+            f.write(APPLICATIONS_MENU)
         if self.layouts:
             self.write_layouts(self.layouts)
         for name in self.listed:
@@ -84,7 +105,7 @@ class KWinDesktop(HeadlessCompositor):
 
         self.env = self.session_env(home, runtime, self.start_bus())
         # KWin finds the entries through the service cache.
-        subprocess.run(self.drop + ["kbuildsycoca5"], env=self.env, capture_output=True,
+        subprocess.run(self.drop + [sycoca], env=self.env, capture_output=True,
                        timeout=STEP_TIMEOUT * 2, check=True)
         self.kwin = Process("kwin_wayland", self.drop + [
             self.program("kwin_wayland"), "--virtual", "--no-lockscreen", "--socket", "wayland-gd",
@@ -167,8 +188,8 @@ class KWinDesktop(HeadlessCompositor):
     def windows(self):
         """(resource class, caption, active) of every window."""
         lines = self.script(
-            "workspace.clientList().forEach(function (c) {"
-            " print(c.resourceClass + '\\t' + c.caption + '\\t' + (c === workspace.activeClient));"
+            SCRIPT_WINDOWS + " gdWindows.forEach(function (c) {"
+            " print(c.resourceClass + '\\t' + c.caption + '\\t' + (c === gdActive()));"
             " }); print('end');")
         return [tuple(line.split("\t")) for line in lines]
 
@@ -223,7 +244,7 @@ class KWinDesktop(HeadlessCompositor):
     def surface_area(self, resource_class):
         """(x, y, width, height) on the screen of what that program's window draws itself."""
         lines = self.script(
-            "workspace.clientList().forEach(function (c) {"
+            SCRIPT_WINDOWS + " gdWindows.forEach(function (c) {"
             f" if (c.resourceClass === {resource_class!r}) {{ var g = c.bufferGeometry;"
             " print([g.x, g.y, g.width, g.height].join(' ')); } }); print('end');")
         if not lines:
@@ -233,5 +254,5 @@ class KWinDesktop(HeadlessCompositor):
     def activate(self, caption):
         """Gives the window of that caption the focus."""
         self.script(
-            "workspace.clientList().forEach(function (c) {"
-            f" if (c.caption === {caption!r}) workspace.activeClient = c; }}); print('end');")
+            SCRIPT_WINDOWS + " gdWindows.forEach(function (c) {"
+            f" if (c.caption === {caption!r}) gdActivate(c); }}); print('end');")

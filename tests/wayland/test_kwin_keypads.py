@@ -22,8 +22,10 @@ HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş
 # glyphdeck's start-up file: key 16 lies beyond U+FFFF.
 GLYPHDECK_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
 START_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
-# A request to xdg-activation in a WAYLAND_DEBUG trace, and any line of that trace.
-ACTIVATION_REQUEST = re.compile(r"-> xdg_activation_v1@\d+\.(get_activation_token|activate)\(")
+# A request to xdg-activation in a WAYLAND_DEBUG trace (interface@id up to libwayland 1.22,
+# interface#id from 1.23), and any line of that trace.
+ACTIVATION_REQUEST = re.compile(
+    r"-> xdg_activation_v1[@#]\d+\.(get_activation_token|activate)\(")
 WAYLAND_DEBUG_LINE = re.compile(r"^\[ *\d+\.\d+\] ")
 
 

@@ -9,7 +9,7 @@ from test_kwin_keypads import CTRL, DIGIT_CHORDS, KWinKeypadTest, own_lines
 from wayland_desktop import wait_until
 
 # A keymap event in a WAYLAND_DEBUG trace.
-KEYMAP_EVENT = re.compile(r"wl_keyboard@\d+\.keymap\(")
+KEYMAP_EVENT = re.compile(r"wl_keyboard[@#]\d+\.keymap\(")
 
 
 class LayoutListTest(KWinKeypadTest):
