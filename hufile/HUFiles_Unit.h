@@ -19,13 +19,15 @@ class EHUFileError : public std::runtime_error {
 
 inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 128;
 
+#ifdef _WIN32
+using THUFileHandle = void*; // a HANDLE
+#else
+using THUFileHandle = std::intptr_t; // a file descriptor
+#endif
+
 class THUFile {
   public:
-#ifdef _WIN32
-    using Handle = void*;
-#else
-    using Handle = std::intptr_t;
-#endif
+    using Handle = THUFileHandle;
 
     explicit THUFile(std::u16string fileName);
     THUFile(std::u16string fileName, std::uint32_t flagsAndAttributes);
@@ -42,16 +44,10 @@ class THUFile {
     std::int64_t Position() const;
     void Close();
 
-    bool IsOpen() const {
-        return handle_ != Handle{};
-    }
+    bool IsOpen() const { return handle_ != Handle(); }
     // Why the last open was refused, empty when it was not.
-    const std::string& OpenError() const {
-        return openError_;
-    }
-    const std::u16string& FileName() const {
-        return fileName_;
-    }
+    const std::string& OpenError() const { return openError_; }
+    const std::u16string& FileName() const { return fileName_; }
 
     std::int32_t BlockSize = 1;
 

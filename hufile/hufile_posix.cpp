@@ -61,14 +61,14 @@ bool THUFile::platformExists() const {
     const std::string path = toUtf8(fileName_);
     if (path.find_first_of("*?") != std::string::npos)
         return anyEntryMatches(path);
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 THUFile::Handle THUFile::platformOpenExclusive() {
     const std::string path = toUtf8(fileName_);
     // A file without write permission is a read-only file: refused even for root.
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
         openError_ = "the file is read-only";
         return kInvalidHandle;
@@ -96,7 +96,7 @@ THUFile::Handle THUFile::platformOpenReadOnly() {
         openError_ = std::strerror(errno);
         return kInvalidHandle;
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         openError_ = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
         ::close(fd);

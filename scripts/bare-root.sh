@@ -64,7 +64,7 @@ run_in_root() {
     mount -t tmpfs -o mode=755 tmpfs "$dir/run"
     install -d -m 1777 "$dir/tmp/.X11-unix" "$dir/tmp/.ICE-unix"
     exec chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
-      GD_TEST_JOBS="${GD_TEST_JOBS:-}" \
+      GD_TEST_JOBS="${GD_TEST_JOBS:-}" GD_TEST_SKIP="${GD_TEST_SKIP:-}" \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' bare-root "$dir" "$@"
 }

@@ -52,7 +52,7 @@ constexpr int kDrainGiveUpMs = 2000;
 // a read end does not hold back the end of file the way a write end left open would. -1 when fd
 // is no pipe (nothing to watch).
 int watchingEnd(int fd) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
         return -1;
     const std::string path = "/proc/self/fd/" + std::to_string(fd);

@@ -133,9 +133,15 @@ class ContentsTests(unittest.TestCase):
                     self.assertTrue(section.get(key), f"{entry}: {key}")
 
     def test_metainfo_validates_and_names_this_release(self):
+        validate = ["appstreamcli", "validate", "--no-net", "--strict"]
+        version = re.search(r"(\d+)\.\d+", run(["appstreamcli", "--version"]).stdout)
+        if version and int(version.group(1)) < 1:
+            # AppStream 1.0 asks for <developer>, which 0.16 (Debian 12) does not know yet;
+            # a newer validator still checks every tag.
+            validate.append("--override=unknown-tag=pedantic")
         for program in PROGRAMS:
             metainfo = self.path(f"/usr/share/metainfo/org.glyphdeck.{program}.metainfo.xml")
-            result = run(["appstreamcli", "validate", "--no-net", "--strict", metainfo])
+            result = run(validate + [metainfo])
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
             with open(metainfo, encoding="utf-8") as f:
                 text = f.read()

@@ -55,10 +55,9 @@ std::u16string file(TempDir& dir, const std::string& name, std::string_view byte
 }
 
 // "x" then the keys, CR LF after each line.
-std::string langFile(std::initializer_list<std::string_view> keys) {
+template <class... Key> std::string langFile(const Key&... keys) {
     std::string text = "x\r\n";
-    for (std::string_view key : keys)
-        (text += key) += "\r\n";
+    ((text += std::string_view(keys), text += "\r\n"), ...);
     return text;
 }
 
@@ -194,7 +193,7 @@ class HostileLangFiles : public testing::TestWithParam<Hostile> {
 TEST_P(HostileLangFiles, GetAClearMessageOrACorrectLoad) {
     const Hostile& c = GetParam();
     const std::u16string good =
-        file(dir, "good.txt", langFile({"a", "b", "c", "d", "e", "f", "g", "h", "i"}));
+        file(dir, "good.txt", langFile("a", "b", "c", "d", "e", "f", "g", "h", "i"));
     const std::u16string name = c.make(dir);
     const std::string wrong = inChild([&] { return load(c, dir, good, name); }, c.withoutRoot);
     if (wrong.starts_with("SKIP "))
@@ -205,7 +204,7 @@ TEST_P(HostileLangFiles, GetAClearMessageOrACorrectLoad) {
 const Hostile kHostileFiles[] = {
     {"NoReadPermission",
      [](TempDir& d) {
-         const auto name = file(d, "locked.txt", langFile({"q"}));
+         const auto name = file(d, "locked.txt", langFile("q"));
          fs::permissions(d.path() / "locked.txt", fs::perms::none);
          return name;
      },
@@ -256,15 +255,13 @@ const Hostile kHostileFiles[] = {
      [](TempDir& d) { return file(d, "nul.txt", std::string("x\r\na\r\nb\0c\r\nd\r\n", 14)); },
      Keys{u"a", u"b"}},
     {"ByteOrderMark",
-     [](TempDir& d) {
-         return file(d, "bom.txt", "\xEF\xBB\xBF" + langFile({"\xC3\xA7", "b"}));
-     },
+     [](TempDir& d) { return file(d, "bom.txt", "\xEF\xBB\xBF" + langFile("\xC3\xA7", "b")); },
      Keys{u"\u00E7", u"b"}},
     {"CrOnlyLineEnds", [](TempDir& d) { return file(d, "mac.txt", "x\r\xC3\xA7\rb\r"); },
      Keys{u"\u00E7", u"b"}},
     {"FourByteCharacters",
      [](TempDir& d) {
-         return file(d, "astral.txt", langFile({"\xF0\x9D\x84\x9E", "\xF0\x9F\x98\x80"}));
+         return file(d, "astral.txt", langFile("\xF0\x9D\x84\x9E", "\xF0\x9F\x98\x80"));
      },
      Keys{u"\U0001D11E", u"\U0001F600"}},
     {"PathWithSpacesAndLettersBeyondAscii",
@@ -272,13 +269,11 @@ const Hostile kHostileFiles[] = {
          return file(d,
                      "my files/T\xC3\xBCrk\xC3\xA7"
                      "e \xCE\xB1\xCE\xB2 set.txt",
-                     langFile({"\xC4\x9F"}));
+                     langFile("\xC4\x9F"));
      },
      Keys{u"\u011F"}},
     {"DeletedWhileTheBoxIsUp",
-     [](TempDir& d) {
-         return file(d, "deleted.txt", langFile({"d", "e"}));
-     },
+     [](TempDir& d) { return file(d, "deleted.txt", langFile("d", "e")); },
      Keys{u"d", u"e"},
      {},
      [](const std::u16string&, TempDir& d, GlyphdeckKeypad&) {
@@ -286,19 +281,15 @@ const Hostile kHostileFiles[] = {
      }},
     {"ReplacedWhileTheBoxIsUp",
      // The keys are what the box showed, not what the file has become.
-     [](TempDir& d) {
-         return file(d, "replaced.txt", langFile({"r", "s"}));
-     },
+     [](TempDir& d) { return file(d, "replaced.txt", langFile("r", "s")); },
      Keys{u"r", u"s"},
      {},
      [](const std::u16string&, TempDir& d, GlyphdeckKeypad&) {
-         d.write("new.txt", langFile({"n", "e", "w"}));
+         d.write("new.txt", langFile("n", "e", "w"));
          fs::rename(d.path() / "new.txt", d.path() / "replaced.txt");
      }},
     {"AFailedSecondLoadWhileTheBoxIsUp",
-     [](TempDir& d) {
-         return file(d, "start.txt", langFile({"s", "t"}));
-     },
+     [](TempDir& d) { return file(d, "start.txt", langFile("s", "t")); },
      Keys{u"s", u"t"},
      {u"error : file NAME.gone not found"},
      [](const std::u16string& name, TempDir&, GlyphdeckKeypad& keypad) {
