@@ -5,6 +5,9 @@
 #   scripts/bare-root.sh make RELEASE DIR [PACKAGE ...]   bookworm or trixie (or 12, 13)
 #   scripts/bare-root.sh run DIR COMMAND [ARG ...]         as root, in fresh namespaces
 #
+# GD_DEBIAN_MIRROR names another mirror of Debian's archive (its security archive is the same
+# address with "-security" appended).
+#
 # `run` gives the root its own /proc, /dev/shm, /tmp and /run, the X11 and ICE socket folders a
 # booted system makes, and a clean environment; every process it starts ends with it.
 set -euo pipefail
@@ -30,16 +33,15 @@ make_root() {
   command -v mmdebstrap >/dev/null || die "needs mmdebstrap (apt-get install mmdebstrap)"
   local include=()
   if (($#)); then
-    include=("--include=$(
-      IFS=,
-      echo "$*"
-    )")
+    local IFS=,
+    include=("--include=$*")
+    unset IFS
   fi
+  local mirror=${GD_DEBIAN_MIRROR:-http://deb.debian.org/debian}
   rm -rf "$dir"
   mmdebstrap --variant=apt --quiet "${include[@]}" "$release" "$dir" \
-    "deb http://deb.debian.org/debian $release main" \
-    "deb http://deb.debian.org/debian $release-updates main" \
-    "deb http://deb.debian.org/debian-security $release-security main"
+    "deb $mirror $release main" "deb $mirror $release-updates main" \
+    "deb $mirror-security $release-security main"
   # Name resolution for apt inside, as on the machine itself.
   cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
 }
