@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,9 +23,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "hotkeys.h"
 
+#include "dialog_watchdog.h"
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
@@ -93,7 +96,7 @@ struct SeenBox {
 
 // Stands in for the user in front of the dialogs, from the event loops that they run: records
 // each message box and closes it with the next answer (OK when none is left), and hands an open
-// dialog to onFileDialog.
+// dialog to onFileDialog. Each dialog is answered once; one that stays up is the watchdog's.
 class User : public QObject {
   public:
     explicit User(QList<Answer> answers = {}) : answers_(std::move(answers)) {
@@ -115,13 +118,11 @@ class User : public QObject {
         QWidget* dialog = openDialog();
         if (!dialog)
             return;
-        // An open dialog is answered again while it stays up: on a loaded machine the first
-        // answer can come before the dialog takes it.
+        handled_ = dialog;
         if (auto* open = qobject_cast<QFileDialog*>(dialog)) {
             onFileDialog(*open);
             return;
         }
-        handled_ = dialog;
         auto* box = qobject_cast<MessageBox*>(dialog);
         const Answer answer = answers_.isEmpty() ? QDialogButtonBox::Ok : answers_.takeFirst();
         SeenBox seen{box->windowTitle(),
@@ -149,6 +150,28 @@ class User : public QObject {
     QTimer poll_;
     QPointer<QWidget> handled_;
 };
+
+// Types a name into the open dialog's name field and presses Open, as a person does. Typed text
+// lands in the field wherever the focus is; QFileDialog::selectFile() leaves the field as it is
+// while the field has the focus, so answering with it depends on when the dialog got the focus.
+void openNamed(QFileDialog& open, const QString& name) {
+    auto* field = open.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = open.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* openButton = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!field || !openButton) {
+        QTest::qFail("the open dialog has no name field or no Open button", __FILE__, __LINE__);
+        open.reject();
+        return;
+    }
+    field->setText(name);
+    if (!openButton->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("Open is disabled for %1").arg(name)), __FILE__,
+                     __LINE__);
+        open.reject();
+        return;
+    }
+    openButton->click();
+}
 
 QString visibleKeys(const GlyphdeckWindow& window) {
     QString keys;
@@ -205,9 +228,12 @@ class GlyphdeckWindowTest : public QObject {
     }
 
     QTemporaryDir dir_;
+    std::unique_ptr<gd::test::DialogWatchdog> watchdog_;
 
   private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+    void init() { watchdog_ = std::make_unique<gd::test::DialogWatchdog>(); }
+    void cleanup() { watchdog_.reset(); }
 
     // Every message the program can show, with short and long file names, in the desktop's
     // font and in a large one: each box shows its whole text on the screen (in place, or by
@@ -604,19 +630,34 @@ class GlyphdeckWindowTest : public QObject {
         QVERIFY(about.text.contains(QStringLiteral("Contact Info : support@glyphdeck.org \n\n")));
     }
 
+    // Wherever the dialog's focus is when the name is typed, the file named is the one loaded.
+    void openLangFileLoadsTheChosenFile_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("focus in the name field") << QStringLiteral("fileNameEdit");
+        QTest::newRow("focus in the file list") << QStringLiteral("treeView");
+    }
+
     void openLangFileLoadsTheChosenFile() {
+        QFETCH(QString, focused);
         GlyphdeckWindow window;
         GlyphdeckDialogs dialogs(kTitle, {dir_.path()});
         GlyphdeckKeypad keypad(window, dialogs);
         const QString file = langFile(QStringLiteral("chosen.txt"), QStringLiteral("xyz"));
         QString filters;
+        bool hadFocus = false;
         User user;
         user.onFileDialog = [&](QFileDialog& open) {
             filters = open.nameFilters().join(QLatin1Char(';'));
-            open.selectFile(file);
-            QMetaObject::invokeMethod(&open, "accept");
+            open.activateWindow();
+            if (QTest::qWaitForWindowActive(&open))
+                if (QWidget* widget = open.findChild<QWidget*>(focused)) {
+                    widget->setFocus();
+                    hadFocus = widget->hasFocus();
+                }
+            openNamed(open, file);
         };
         keypad.OpenLangFile1Click();
+        QVERIFY2(hadFocus, qPrintable(focused + QStringLiteral(" did not take the focus")));
         QCOMPARE(filters, QStringLiteral("UTF8 Text Files (*.txt)"));
         QVERIFY(user.boxes.isEmpty());
         QCOMPARE(visibleKeys(window), QStringLiteral("xyz............."));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "dialog_watchdog.h"
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
@@ -125,6 +126,7 @@ class KeyNamesTest : public QObject {
         x11::GlyphdeckWindow window;
         x11::GlyphdeckDialogs dialogs(QStringLiteral("Glyphdeck International Version"), {});
         glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
+        test::DialogWatchdog watchdog; // a box no one closes fails the test
 
         keypad.LoadLangFile(write(QStringLiteral("tr.txt"), "TR\r\n\xC5\x9F\r\n\xC5\x9E\r\n"),
                             false);
