@@ -152,10 +152,10 @@ class Target:
 
     def finish(self, timeout=STEP_TIMEOUT):
         """Presses Return in the entry and gives back the exact bytes it printed, without
-        the final newline. Raises TargetGone when it has already ended."""
+        the final newline. Raises TargetGone when it ends before."""
+        self.desktop.activate(self.window, process=self.process)
         if not self.process.running():
             raise TargetGone(self.toolkit, self.process.popen.returncode)
-        self.activate()
         self.desktop.xdotool("key", "Return")
         self.process.wait_exit(timeout)
         out = self.process.popen.stdout.read()
@@ -425,14 +425,15 @@ class Desktop:
         wait_until(lambda: window not in self.managed_windows(), timeout,
                    f"the window manager to let go of window {window:#x}")
 
-    def wait_active(self, window, timeout=STEP_TIMEOUT):
-        wait_until(lambda: self.active_window() == window, timeout,
-                   f"window {window:#x} to be active")
+    def wait_active(self, window, timeout=STEP_TIMEOUT, process=None):
+        """Waits until the window is active, or until process (where given) has ended."""
+        wait_until(lambda: self.active_window() == window or process and not process.running(),
+                   timeout, f"window {window:#x} to be active")
 
-    def activate(self, window):
+    def activate(self, window, process=None):
         if self.active_window() != window:
             self.xdotool("windowactivate", str(window), check=False)
-        self.wait_active(window)
+        self.wait_active(window, process=process)
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen."""

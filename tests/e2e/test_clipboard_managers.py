@@ -308,7 +308,7 @@ class NegativeControlTests(ManagerDesktopTest):
     def test_without_waiting_for_the_target_queued_presses_go_wrong(self):
         harfpad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
         self.start_manager("diodon", harfpad)
-        self.assertNotEqual(self.queued_behind_super(harfpad), "çşğü")
+        self.assert_went_wrong(lambda: self.queued_behind_super(harfpad), "çşğü")
 
 
 class TurnNegativeControlTests(TurnDesktopTest):

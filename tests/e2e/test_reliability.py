@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import TargetGone, wait_until  # noqa: E402
+from desktop import wait_until  # noqa: E402
 from keypads import KeypadTest  # noqa: E402
 
 BURST = 100  # hotkey presses in a burst
@@ -162,8 +162,7 @@ class FaultTests(KeypadTest):
 class NegativeControlTests(KeypadTest):
     """Without keeping the clipboard until the target has fetched it, presses queued behind a
     held Super replace each other's text before it is pasted: the harness must see that. Tk and
-    GTK 3 paste the last text four times; GTK 4 (Debian 13's zenity) crashes in its reading of
-    the clipboard."""
+    GTK 3 paste the last text four times."""
 
     def test_without_waiting_for_the_fetch_queued_presses_get_lost(self):
         keypad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
@@ -178,12 +177,7 @@ class NegativeControlTests(KeypadTest):
                 wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                            what="four pastes")
                 time.sleep(1.0)  # whatever the target still fetches
-                try:
-                    arrived = target.finish()
-                except TargetGone as gone:
-                    self.assertLess(gone.returncode, 0, "only a crash counts as the fault seen")
-                    continue
-                self.assertNotEqual(arrived, "çşğü".encode())
+                self.assert_went_wrong(target.finish, "çşğü".encode())
 
 
 if __name__ == "__main__":
