@@ -282,7 +282,35 @@ def start_kwin_x11(desktop):
     managing = wait_managing(desktop, desktop.spawn("kwin_x11", ["kwin_x11", "--replace"]),
                              "^KWin$")
     wait_grabbing(desktop, kglobalaccel, "d", SUPER)  # KWin's Show Desktop: its shortcuts hold
+    # Its effects come a moment later, one per turn of its event loop, and bring shortcuts of
+    # their own (KWin 6's grid view takes Meta+G): they are all in once the list stops growing.
+    loaded = []
+    def effects_loaded():
+        loaded.append(kwin_loaded_effects(desktop))
+        return len(loaded) >= 2 and loaded[-1] and loaded[-1] == loaded[-2]
+    wait_until(effects_loaded, what="KWin to load its effects", interval=0.2)
     return managing
+
+
+def kwin_loaded_effects(desktop):
+    out = desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                       "/Effects", "org.freedesktop.DBus.Properties.Get",
+                       "string:org.kde.kwin.Effects", "string:loadedEffects"], check=False)
+    return sorted(re.findall(r'string "([^"]*)"', out))
+
+
+def kwin_shortcut_keys(desktop):
+    """The keys of KWin's global shortcuts as kglobalaccel lists them, as Qt key codes (Meta,
+    Shift, Ctrl and Alt flags added to the key's code)."""
+    out = desktop.run(["dbus-send", "--session", "--print-reply",
+                       "--dest=org.kde.kglobalaccel", "/component/kwin",
+                       "org.kde.kglobalaccel.Component.allShortcutInfos"])
+    keys = set()
+    # Each shortcut is a struct of six strings and two arrays: its keys, then its default keys.
+    for shortcut in out.split("struct {")[1:]:
+        active = re.search(r"array \[(.*?)\]", shortcut, re.S)
+        keys.update(int(k) for k in re.findall(r"int32 (-?\d+)", active.group(1)) if int(k))
+    return keys
 
 
 def start_cinnamon(desktop):
