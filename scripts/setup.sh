@@ -81,7 +81,8 @@ case "$release" in
   # parcellite's history file shows what a clipboard manager kept; Debian 13 has its fork clipit
   # (Debian 12's clipit is a script that starts diodon instead).
   12) tests+=(libclang-rt-14-dev libkf5service-bin parcellite) ;;
-  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit) ;;
+  # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends.
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld) ;;
 esac
 
 packages=("${build[@]}")

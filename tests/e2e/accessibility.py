@@ -5,7 +5,7 @@ and Qt's AT-SPI bridge in the program.
     with Desktop() as desk:
         a11y = Accessibility(desk)         # before the program starts
         keypad = desk.start_keypad(program, 12, "^TR$", a11y.program_env)
-        button = a11y.wait_for_object(keypad.process.pid, role="push button", name="ş  U+015F ...")
+        button = a11y.wait_for_object(keypad.process.pid, role=PUSH_BUTTON, name="ş  U+015F ...")
 
 The session bus reads no service files, so nothing is started behind our back: the launcher
 and the registry are started here and stopped with the desktop, like every other process.
@@ -23,6 +23,10 @@ from session_bus import start_session_bus
 ATSPI_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the AT-SPI bindings
 ATSPI_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
 LIBEXEC = "/usr/libexec"
+
+# AT-SPI's role numbers (AtspiRole), the same in every release; the names libatspi gives them
+# are not (Debian 13's calls a push button "button").
+ALERT, DIALOG, LABEL, PUSH_BUTTON = 2, 16, 29, 43
 
 
 class Accessibility:
@@ -74,12 +78,12 @@ class Accessibility:
         def text():
             objects = self.objects(pid)
             for i, o in enumerate(objects):
-                if o["role"] not in ("alert", "dialog") or o["name"] != caption:
+                if o["role"] not in (ALERT, DIALOG) or o["name"] != caption:
                     continue
                 for inside in objects[i + 1:]:
                     if inside["depth"] <= o["depth"]:
                         break
-                    if inside["role"] == "label" and inside["name"]:
+                    if inside["role"] == LABEL and inside["name"]:
                         return inside["name"]
             return None
         return wait_until(text, what=f'a message box "{caption}" of process {pid}', interval=0.2)

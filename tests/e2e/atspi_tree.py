@@ -1,6 +1,7 @@
 """Prints what screen readers see of the running applications, as one JSON document: for each
-application its name, process id and accessible objects in document order, each with its role,
-name, description and depth. Run by Debian's own python3, which has the AT-SPI bindings
+application its name, process id and accessible objects in document order, each with its role
+(AT-SPI's role number: the names libatspi gives roles change, Debian 13's calls a "push button"
+a "button"), name, description and depth. Run by Debian's own python3, which has the AT-SPI bindings
 (python3-gi, gir1.2-atspi-2.0).
 
     /usr/bin/python3 atspi_tree.py [process id ...]
@@ -19,7 +20,7 @@ MAX_DEPTH = 12
 
 def objects(accessible, depth=0):
     try:
-        yield {"role": accessible.get_role_name(), "name": accessible.get_name() or "",
+        yield {"role": int(accessible.get_role()), "name": accessible.get_name() or "",
                "description": accessible.get_description() or "", "depth": depth}
         count = accessible.get_child_count()
     except gi.repository.GLib.Error:

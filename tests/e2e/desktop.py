@@ -31,6 +31,14 @@ class DesktopError(RuntimeError):
     pass
 
 
+class TargetGone(DesktopError):
+    """The target ended before it was told to print what it received."""
+
+    def __init__(self, toolkit, returncode):
+        super().__init__(f"the {toolkit} target ended with status {returncode}")
+        self.returncode = returncode
+
+
 def wait_until(predicate, timeout=STEP_TIMEOUT, what="condition", interval=0.02):
     """Polls predicate until it returns something true; returns that, or raises on timeout."""
     deadline = time.monotonic() + timeout
@@ -124,14 +132,17 @@ class Target:
     def __init__(self, desktop, title, toolkit="gtk"):
         self.desktop = desktop
         self.title = title
+        self.toolkit = toolkit
         argv = {
             "gtk": ["zenity", "--entry", f"--title={title}", f"--text={title}"],
             "tk": ["python3", TK_ENTRY, title],
         }[toolkit]
         self.process = desktop.spawn(toolkit, argv, capture_stdout=True)
-        # Tk does not set _NET_WM_PID: its window is known by its title alone.
+        # Tk does not set _NET_WM_PID: its window is known by its title, among the windows the
+        # window manager manages (mutter 48 draws their frames in a client of its own, which
+        # gives each frame its window's title).
         pid = self.process.pid if toolkit == "gtk" else None
-        self.window = desktop.find_window(pid=pid, name=f"^{re.escape(title)}$")
+        self.window = desktop.find_window(pid=pid, name=f"^{re.escape(title)}$", managed=True)
         # Out of the way of the keypad, which the window manager puts near the middle.
         desktop.xdotool("windowmove", str(self.window), "600", "440")
         self.activate()
@@ -141,8 +152,10 @@ class Target:
 
     def finish(self, timeout=STEP_TIMEOUT):
         """Presses Return in the entry and gives back the exact bytes it printed, without
-        the final newline."""
-        self.activate()
+        the final newline. Raises TargetGone when it ends before."""
+        self.desktop.activate(self.window, process=self.process)
+        if not self.process.running():
+            raise TargetGone(self.toolkit, self.process.popen.returncode)
         self.desktop.xdotool("key", "Return")
         self.process.wait_exit(timeout)
         out = self.process.popen.stdout.read()
@@ -371,9 +384,16 @@ class Desktop:
         out = self.xdotool(*args, check=False)
         return [int(w) for w in out.split()]
 
-    def find_window(self, pid=None, name=None, classname=None, timeout=STEP_TIMEOUT):
-        return wait_until(lambda: next(iter(self.visible_windows(pid, name, classname)), None),
-                          timeout, f"a visible window (pid={pid} name={name} class={classname})")
+    def find_window(self, pid=None, name=None, classname=None, timeout=STEP_TIMEOUT,
+                    managed=False):
+        """The first visible window that matches; managed: only a window in _NET_CLIENT_LIST."""
+        def found():
+            windows = self.visible_windows(pid, name, classname)
+            if managed and windows:
+                windows = [w for w in windows if w in self.managed_windows()]
+            return next(iter(windows), None)
+        return wait_until(found, timeout,
+                          f"a visible window (pid={pid} name={name} class={classname})")
 
     def tray_icon(self, pid, timeout=STEP_TIMEOUT):
         """The icon that the process put into the tray host."""
@@ -405,14 +425,15 @@ class Desktop:
         wait_until(lambda: window not in self.managed_windows(), timeout,
                    f"the window manager to let go of window {window:#x}")
 
-    def wait_active(self, window, timeout=STEP_TIMEOUT):
-        wait_until(lambda: self.active_window() == window, timeout,
-                   f"window {window:#x} to be active")
+    def wait_active(self, window, timeout=STEP_TIMEOUT, process=None):
+        """Waits until the window is active, or until process (where given) has ended."""
+        wait_until(lambda: self.active_window() == window or process and not process.running(),
+                   timeout, f"window {window:#x} to be active")
 
-    def activate(self, window):
+    def activate(self, window, process=None):
         if self.active_window() != window:
             self.xdotool("windowactivate", str(window), check=False)
-        self.wait_active(window)
+        self.wait_active(window, process=process)
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen."""

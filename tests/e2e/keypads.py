@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import Desktop, DesktopError, wait_until
+from desktop import Desktop, DesktopError, TargetGone, wait_until
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.join(BIN, "harfpad")
@@ -93,6 +93,17 @@ class KeypadTest(unittest.TestCase):
         for keypad, combination in presses:
             self.press(keypad, combination)
         return target.finish()
+
+    def assert_went_wrong(self, finish, right):
+        """A negative control's end: finish() gives what the target received, which must not be
+        right; or the target crashed on the fault (GTK 4, Debian 13's zenity, crashes in its
+        reading of a clipboard replaced under it), which counts as seen."""
+        try:
+            arrived = finish()
+        except TargetGone as gone:
+            self.assertLess(gone.returncode, 0, f"{gone}: only a crash counts as the fault seen")
+            return
+        self.assertNotEqual(arrived, right)
 
     def probe(self, program):
         """Per hotkey of the program: "held" when another client could take it now."""

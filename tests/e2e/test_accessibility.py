@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility import Accessibility  # noqa: E402
+from accessibility import PUSH_BUTTON, Accessibility  # noqa: E402
 from test_glyphdeck import GLYPHDECK, GRAB_PROBE, START_FILE, GlyphdeckTest, working_directory  # noqa: E402
 
 HARFPAD = os.path.join(os.path.dirname(GLYPHDECK), "harfpad")
@@ -34,7 +34,7 @@ class AccessibilityTest(GlyphdeckTest):
         keypad.window = self.desk.find_window(pid=keypad.process.pid, name="^GDC$")
 
     def key(self, pid, name, description):
-        return self.a11y.wait_for_object(pid, role="push button", name=name,
+        return self.a11y.wait_for_object(pid, role=PUSH_BUTTON, name=name,
                                          description=description)
 
 

@@ -28,10 +28,9 @@ LOAD_PROCESSES = 2  # busy loops beside the desktop, one per core of the test ma
 GLYPHDECK_KEYS = ["â", "€"]  # keys 1 and 2 (Ctrl+1, Ctrl+Shift+1)
 GLYPHDECK_FILE = "\n".join(["Managers"] + GLYPHDECK_KEYS) + "\n"
 
-# Each manager as a user's session starts it, without a tray icon to show; start_manager says
-# which one is missing.
+# Each manager as a user's session starts it; start_manager says which one is missing.
 HISTORY_MANAGER = history_manager.name() or history_manager.NAMES[0]
-MANAGERS = {HISTORY_MANAGER: history_manager.argv(HISTORY_MANAGER), "diodon": ["diodon"]}
+MANAGERS = (HISTORY_MANAGER, "diodon")
 
 
 def figure(text):
@@ -47,9 +46,12 @@ class ManagerDesktopTest(KeypadTest):
 
     def start_manager(self, name, keypad):
         """The manager, once it has been seen copying a delivery of the keypad's."""
-        argv = MANAGERS[name]
-        self.assertIsNotNone(shutil.which(argv[0]), f"{name} is not installed")
-        manager = self.desk.spawn(name, argv)
+        if name == HISTORY_MANAGER:
+            self.assertIsNotNone(history_manager.program(name), f"{name} is not installed")
+            manager, _ = history_manager.start(self.desk, name, self.scratch_folder())
+        else:
+            self.assertIsNotNone(shutil.which(name), f"{name} is not installed")
+            manager = self.desk.spawn(name, [name])
         target = self.desk.start_target("Warm-up")
         since = keypad.mark()
         # The manager may still be starting: it copies only texts that appear after that.
@@ -306,7 +308,7 @@ class NegativeControlTests(ManagerDesktopTest):
     def test_without_waiting_for_the_target_queued_presses_go_wrong(self):
         harfpad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
         self.start_manager("diodon", harfpad)
-        self.assertNotEqual(self.queued_behind_super(harfpad), "çşğü")
+        self.assert_went_wrong(lambda: self.queued_behind_super(harfpad), "çşğü")
 
 
 class TurnNegativeControlTests(TurnDesktopTest):

@@ -161,20 +161,23 @@ class FaultTests(KeypadTest):
 
 class NegativeControlTests(KeypadTest):
     """Without keeping the clipboard until the target has fetched it, presses queued behind a
-    held Super replace each other's text before it is pasted: the harness must see that."""
+    held Super replace each other's text before it is pasted: the harness must see that. Tk and
+    GTK 3 paste the last text four times."""
 
     def test_without_waiting_for_the_fetch_queued_presses_get_lost(self):
         keypad = self.start_harfpad(extra_env={"GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS": "0"})
-        target = self.desk.start_target()
-        since = keypad.mark()
-        self.desk.xdotool("keydown", "super")
-        self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
-        self.desk.xdotool("keyup", "super")
-        wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
-                   what="four pastes")
-        time.sleep(1.0)  # whatever the target still fetches
-        self.assertNotEqual(target.finish(), "çşğü".encode())
+        for toolkit in ("gtk", "tk"):
+            with self.subTest(target=toolkit):
+                target = self.desk.start_target(toolkit=toolkit)
+                since = keypad.mark()
+                self.desk.xdotool("keydown", "super")
+                self.desk.xdotool("key", "c", "s", "g", "u")
+                keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
+                self.desk.xdotool("keyup", "super")
+                wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
+                           what="four pastes")
+                time.sleep(1.0)  # whatever the target still fetches
+                self.assert_went_wrong(target.finish, "çşğü".encode())
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ to free the Super key, the trace marks the hotkey, a box tells the user once).
     i3            bindsym --release Super_L (core grab that keeps the key): as xfwm4
     cinnamon      its menu on Super_L (XInput 2 grab), its own shortcuts on Super+C and
                   Super+Shift+C: reported; with Shift pressed first: delivered
-    marco, kwin_x11, fluxbox, openbox   no grab of Super alone: delivered
+    marco, kwin_x11, fluxbox, openbox   no grab of Super alone: delivered; KWin's own
+                  shortcuts on harfpad's combinations (KWin 6's grid view on Meta+G) are taken
 """
 
 import os
@@ -23,7 +24,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import STEP_TIMEOUT, Desktop, DesktopError, wait_until  # noqa: E402
-from window_managers import WINDOW_MANAGERS, keyboard_grabbed, wm_name  # noqa: E402
+from window_managers import (  # noqa: E402
+    SUPER, WINDOW_MANAGERS, keyboard_grabbed, kwin_shortcut_keys, wait_grabbing, wm_name)
 
 BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../../build/bin"))
 HARFPAD = os.path.abspath(os.path.join(BIN, "harfpad"))
@@ -31,6 +33,9 @@ HARFPAD_TITLE = "GLYPHDECK"  # the box's caption: the application title
 COMBINATIONS = [f"Super + {shift}{letter}" for letter in "CGIOUS" for shift in ("", "Shift + ")]
 WIN_KEY_ALONE = "may not work: another program grabs the Super key alone"
 XINPUT2 = "may not work: another program grabs it through XInput 2"
+TAKEN = "taken by another program"
+SHIFT = 0x01  # ShiftMask
+QT_MODIFIERS = {"Super": 0x10000000, "Shift": 0x02000000}  # Qt's Meta and Shift flags
 HOLD = 0.3
 
 # What a person presses, in order (released in reverse), and what it types.
@@ -77,6 +82,12 @@ EXPECTED = {
 POINTERS = ("over the target", "over the bare desktop")
 
 
+def qt_key(combination):
+    """"Super + Shift + C" as kglobalaccel lists a shortcut: a Qt key code with modifier flags."""
+    *modifiers, letter = combination.split(" + ")
+    return sum(QT_MODIFIERS[m] for m in modifiers) | ord(letter)
+
+
 class SuperKeyDesktop(unittest.TestCase):
     """One window manager's rows on a desktop of its own."""
 
@@ -88,6 +99,10 @@ class SuperKeyDesktop(unittest.TestCase):
         self.desk.__enter__()
         self.addCleanup(self.desk.stop)
         self.wm_name, self.wm_process = WINDOW_MANAGERS[self.WM](self.desk)
+
+    def expected(self):
+        """The outcome of each press, the combinations --check-hotkeys marks, the hint."""
+        return EXPECTED[self.WM]
 
     def assert_wm_alive(self):
         self.assertTrue(self.wm_process.running(), f"{self.WM} exited")
@@ -152,14 +167,18 @@ class SuperKeyDesktop(unittest.TestCase):
         return target.finish().decode("utf-8")
 
     def run_rows(self):
-        outcomes, marked, hint = EXPECTED[self.WM]
+        outcomes, marked, hint = self.expected()
         status, lines = self.check_hotkeys()
         reported = hint is not None
         self.assertEqual(lines, [f"{c}: {marked.get(c, 'ok')}" for c in COMBINATIONS]
                          + ([hint] if reported else []))
-        self.assertEqual(status, 1 if reported else 0)
+        self.assertEqual(status, 1 if marked else 0)
 
-        keypad = self.desk.start_keypad(HARFPAD, 12, "^TR$", extra_env=self.EXTRA_ENV)
+        taken = [c for c, why in marked.items() if why == TAKEN]
+        keypad = self.desk.start_keypad(HARFPAD, 12 - len(taken), "^TR$",
+                                        extra_env=self.EXTRA_ENV)
+        for combination in taken:
+            keypad.process.wait_for_line(rf" hotkey {re.escape(combination)}: refused, {TAKEN}$")
         if reported:
             keypad.process.wait_for_line(re.escape(hint))
             for combination in ("Super + C", "Super + Shift + C"):
@@ -228,6 +247,18 @@ class MarcoTests(TableRows, SuperKeyDesktop):
 
 class KwinX11Tests(TableRows, SuperKeyDesktop):
     WM = "kwin_x11"
+
+    def expected(self):
+        """KWin's own shortcuts on harfpad's combinations, as kglobalaccel lists them, are
+        taken once the daemon has grabbed them."""
+        outcomes, marked, hint = super().expected()
+        kwin = kwin_shortcut_keys(self.desk)
+        taken = {c: TAKEN for c in COMBINATIONS if qt_key(c) in kwin}
+        for combination in taken:
+            *modifiers, letter = combination.split(" + ")
+            wait_grabbing(self.desk, self.wm_process, letter.lower(),
+                          SUPER | (SHIFT if "Shift" in modifiers else 0))
+        return outcomes, {**marked, **taken}, hint
 
 
 class CinnamonTests(TableRows, SuperKeyDesktop):

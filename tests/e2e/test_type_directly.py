@@ -58,12 +58,7 @@ class TypeDirectlyTest(KeypadTest):
         the file holds the user's copy (the manager rewrites it with every text it copies)."""
         manager = history_manager.name()
         self.assertIsNotNone(manager, f"none of {history_manager.NAMES} is installed")
-        home = self.scratch_folder()
-        data = os.path.join(home, "data")
-        self.desk.spawn(manager, history_manager.argv(manager),
-                        extra_env={"HOME": home, "XDG_DATA_HOME": data,
-                                   "XDG_CONFIG_HOME": os.path.join(home, "config")})
-        history = history_manager.history_path(manager, data)
+        _, history = history_manager.start(self.desk, manager, self.scratch_folder())
 
         def holds_the_copy():
             # The manager copies only what appears after it started: copy again until it has.

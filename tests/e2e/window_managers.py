@@ -21,6 +21,8 @@ from desktop import STEP_TIMEOUT, DesktopError, wait_until
 from session_bus import start_session_bus
 
 XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
+KGLOBALACCEL_ENTRIES = ("/usr/share/dbus-1/services/org.kde.kglobalaccel.service",
+                        "/etc/xdg/autostart/kglobalacceld.desktop")
 CAPS_LOCK = 0x02  # LockMask
 LOCKS = CAPS_LOCK | 0x10  # and Mod2Mask, where Xvfb's keymap puts Num Lock
 
@@ -251,27 +253,74 @@ def start_marco(desktop):
                          r"^Metacity \(Marco\)$")
 
 
+def kglobalaccel_daemon():
+    """The daemon that holds KDE's global shortcuts, as a Plasma session starts it: D-Bus starts
+    KF5's kglobalaccel5 for its name, Plasma 6 starts kglobalacceld from its autostart entry."""
+    for entry in KGLOBALACCEL_ENTRIES:
+        if not os.path.exists(entry):
+            continue
+        with open(entry, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("Exec="):
+                    program = line[len("Exec="):].split()[0]
+                    if os.access(program, os.X_OK):
+                        return program
+    raise DesktopError(f"no kglobalaccel daemon: none of {KGLOBALACCEL_ENTRIES} names an "
+                       "installed program (kglobalaccel5 with KF5, kglobalacceld with Plasma 6)")
+
+
 def start_kwin_x11(desktop):
     """Plasma's window manager on X11 under a session bus of its own, with kglobalaccel (which
-    Plasma starts on the bus) holding KWin's shortcuts; the Meta key alone opens the launcher
+    Plasma starts beside it) holding KWin's shortcuts; the Meta key alone opens the launcher
     through raw XInput 2 events, without a grab."""
     scratch_home(desktop)
     start_session_bus(desktop)
-    kglobalaccel = desktop.spawn("kglobalaccel5", ["kglobalaccel5"])
+    daemon = kglobalaccel_daemon()
+    kglobalaccel = desktop.spawn(os.path.basename(daemon), [daemon])
     wait_until(lambda: bus_name_owned(desktop, "org.kde.kglobalaccel", kglobalaccel),
                what="kglobalaccel on the session bus")
     managing = wait_managing(desktop, desktop.spawn("kwin_x11", ["kwin_x11", "--replace"]),
                              "^KWin$")
     wait_grabbing(desktop, kglobalaccel, "d", SUPER)  # KWin's Show Desktop: its shortcuts hold
+    # Its effects come a moment later, one per turn of its event loop, and bring shortcuts of
+    # their own (KWin 6's grid view takes Meta+G): they are all in once the list stops growing.
+    loaded = []
+    def effects_loaded():
+        loaded.append(kwin_loaded_effects(desktop))
+        return len(loaded) >= 2 and loaded[-1] and loaded[-1] == loaded[-2]
+    wait_until(effects_loaded, what="KWin to load its effects", interval=0.2)
     return managing
 
 
+def kwin_loaded_effects(desktop):
+    out = desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                       "/Effects", "org.freedesktop.DBus.Properties.Get",
+                       "string:org.kde.kwin.Effects", "string:loadedEffects"], check=False)
+    return sorted(re.findall(r'string "([^"]*)"', out))
+
+
+def kwin_shortcut_keys(desktop):
+    """The keys of KWin's global shortcuts as kglobalaccel lists them, as Qt key codes (Meta,
+    Shift, Ctrl and Alt flags added to the key's code)."""
+    out = desktop.run(["dbus-send", "--session", "--print-reply",
+                       "--dest=org.kde.kglobalaccel", "/component/kwin",
+                       "org.kde.kglobalaccel.Component.allShortcutInfos"])
+    keys = set()
+    # Each shortcut is a struct of six strings and two arrays: its keys, then its default keys.
+    for shortcut in out.split("struct {")[1:]:
+        active = re.search(r"array \[(.*?)\]", shortcut, re.S)
+        keys.update(int(k) for k in re.findall(r"int32 (-?\d+)", active.group(1)) if int(k))
+    return keys
+
+
 def start_cinnamon(desktop):
-    """Cinnamon 5.6 (its window manager is Muffin, a fork of mutter) with its default settings
-    from a key file, through a session bus of its own."""
+    """Cinnamon 5.6 or 6 (its window manager is Muffin, a fork of mutter) with its default
+    settings from a key file, through a session bus of its own. Its session says it is an X11
+    one, as a display manager's does: Muffin 6 refuses to start without being told."""
     scratch_home(desktop)
     start_session_bus(desktop)
     desktop.env["GSETTINGS_BACKEND"] = "keyfile"
+    desktop.env["XDG_SESSION_TYPE"] = "x11"
     process = desktop.spawn("cinnamon", ["cinnamon", "--replace"])
     managing = wait_managing(desktop, process, r"^Mutter \(Muffin\)$")
     # It names itself before its applets are loaded; the calendar applet's Super+C comes last.
