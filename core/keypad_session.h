@@ -1,12 +1,13 @@
 #pragma once
 // One keypad's life on a desktop, the same for every front end: it registers the hotkeys and
-// then adds the tray icon (and takes them back in reverse), turns a hotkey or a click into the
-// key's current text, and hands that to the delivery. A front end only translates its events:
+// then adds the tray icon (and takes them back in the same order), turns a hotkey or a click into
+// the key's current text, and hands that to the delivery. A front end only translates its events:
 //
-//   native hotkey event      -> session.hotkey(id)
-//   key n clicked            -> session.click(n)
-//   something a delivery may
-//   be waiting for happened  -> session.poke()
+//   native hotkey event                -> session.hotkey(id)
+//   key n clicked, or --press n        -> session.click(n)
+//   what a delivery waits for happened -> session.poke()
+//   hotkeys moved with the keymap      -> session.hotkeysMoved(moved)
+//   other programs' grabs probed       -> session.othersGrabsFound(name, grabs)
 //
 // Every event is told to the delivery ports' trace in one vocabulary:
 //   "hotkey Super + C: held" | "hotkey Super + C: refused, <reason>"

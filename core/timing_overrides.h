@@ -1,8 +1,7 @@
 #pragma once
-// Delivery timings overridden from the environment, for tests and benchmarks:
-// GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS, GLYPHDECK_MODIFIER_RELEASE_TIMEOUT_MS,
-// GLYPHDECK_ACTIVATION_TIMEOUT_MS, GLYPHDECK_ALT_TAB_PACE_MS, GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS,
-// GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS (whole milliseconds, 0 to 10000; anything else is ignored).
+// Delivery timings overridden from the environment, for tests and benchmarks: one
+// GLYPHDECK_..._MS variable per DeliveryTiming field, whole milliseconds from 0 to 10000; anything
+// else is ignored. They are listed in docs/architecture.md.
 #include <functional>
 
 #include "delivery.h"

@@ -1,6 +1,6 @@
 // THUFile on Win32: FindFirstFileW for the existence test, CreateFileW for both opens.
 #include "HUFiles_Unit.h"
-#include "utf.h"
+#include "system_error.h"
 
 #include <windows.h>
 
@@ -9,24 +9,6 @@ namespace {
 
 const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
-// The system's own wording for an error code, in UTF-8, without the closing full stop.
-std::string systemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::u16string text;
-    if (length != 0 && buffer)
-        text.assign(reinterpret_cast<const char16_t*>(buffer), length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
-                             text.back() == u'.'))
-        text.pop_back();
-    if (text.empty())
-        return "system error " + std::to_string(code);
-    return toUtf8(text);
 }
 
 } // namespace
@@ -45,7 +27,7 @@ THUFile::Handle THUFile::platformOpenExclusive() {
     const HANDLE file = CreateFileW(wide(fileName_), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_ALWAYS, flagsAndAttributes_, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        openError_ = systemMessage(GetLastError());
+        openError_ = win32::systemErrorText(GetLastError());
     return file;
 }
 
@@ -55,7 +37,7 @@ THUFile::Handle THUFile::platformOpenReadOnly() {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        openError_ = systemMessage(GetLastError());
+        openError_ = win32::systemErrorText(GetLastError());
         return file;
     }
     BY_HANDLE_FILE_INFORMATION info{};

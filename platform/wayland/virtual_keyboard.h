@@ -40,7 +40,6 @@ class VirtualKeyboard final : public KeyDevice {
     void key(std::uint32_t keycode, bool down) override;
     // wlroots sends each keyboard's keys with that keyboard's own modifiers.
     bool sharesUserModifiers() const override { return false; }
-    bool anyHeld() const { return !held_.empty(); }
     // resets counts the times the compositor may have replaced our keymap (sway's IPC): from now
     // on the keymap is uploaded again only after the count moves (restoreKeymap, or else the
     // first press after). Each upload costs the compositor a compile, and the clients too while

@@ -2,9 +2,11 @@
 
 #include "utf.h"
 
+#include <windows.h>
+
 namespace gd::win32 {
 
-std::string systemErrorText(DWORD code) {
+std::string systemErrorText(unsigned long code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -1,8 +1,6 @@
 #pragma once
-// Delivery timing on X11: the core's defaults, a paced Alt+Tab, and overrides from the environment
-// for tests and benchmarks:
-// GLYPHDECK_CLIPBOARD_FETCH_TIMEOUT_MS, GLYPHDECK_MODIFIER_RELEASE_TIMEOUT_MS,
-// GLYPHDECK_ACTIVATION_TIMEOUT_MS, GLYPHDECK_ALT_TAB_PACE_MS (whole milliseconds, 0 to 10000).
+// Delivery timing on X11: the core's defaults with a paced Alt+Tab, longer waits behind GNOME's
+// bridge, and the environment's overrides (core/timing_overrides.h).
 #include "delivery.h"
 
 namespace gd::x11 {

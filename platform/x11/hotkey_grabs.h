@@ -48,7 +48,6 @@ class HotkeyGrabs final : public HotkeyRegistrar {
     // window it replaces. A window that is gone, or a combination another client grabbed there,
     // is passed over in silence: the root grab stays the one that counts.
     void alsoGrabOn(std::uint32_t window);
-    std::uint32_t alsoGrabbedOn() const { return extraWindow_; }
     // A key press reported on the root or on that window.
     bool grabbedOn(std::uint32_t window) const {
         return window == root_ || (window != 0 && window == extraWindow_);

@@ -24,7 +24,6 @@ class KeyActivity {
     int fd() const;
     // Armed: key events are reported from the moment this returns.
     void setArmed(bool armed);
-    bool armed() const { return armed_; }
     // Reads what arrived; true when a key went down or up, or a grab began or ended.
     bool takeEvents();
     // A keyboard grab on the root is active, as of now when askServer (a round trip, which must

@@ -38,7 +38,6 @@ class Keymap {
     std::uint8_t xkbFirstEvent() const { return xkbFirstEvent_; }
 
     int group() const { return group_; }
-    void setGroup(int group) { group_ = group; }
 
     // The first key that carries the keysym in the group in use, preferring its unshifted
     // position; 0 when none does.

@@ -1,12 +1,14 @@
 #pragma once
-// A keypad window's place on the X11 desktop: it sets up the core's keypad session over X (or,
-// where Qt does not run on X, over the clipboard alone) and translates what happens on the
-// desktop into the session's three calls. What a key press does is decided in the session.
+// A keypad window's place on a Linux desktop: it sets up the core's keypad session over the
+// desktop's ports (a compositor's from the options, else X11's, else the clipboard alone) and
+// hotkeys (the desktop's own shortcuts from the options, else X11 grabs where there is X), and
+// translates what happens on the desktop into the session's calls. What a key press does is
+// decided in the session.
 //
 //   KeypadHost host(window, staging, window /* key texts */, table, options);
 //   host.start();                                   // hotkeys, then the tray icon
 //   connect(window, keyClicked, [&](int n) { host.session().click(n); });
-//   host.stop();                                    // and the other way round
+//   host.stop();                                    // hotkeys released, then the tray icon
 #include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QObject>

@@ -21,11 +21,6 @@ std::string displayName(void* display) {
     return DisplayString(asDisplay(display));
 }
 
-bool hasXTest(void* display) {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    return XTestQueryExtension(asDisplay(display), &eventBase, &errorBase, &major, &minor);
-}
-
 void fakeKeyEvents(void* display, std::span<const FakeKeyEvent> events, bool capsLockOff) {
     Display* d = asDisplay(display);
     XkbStateRec state{};

@@ -11,7 +11,6 @@ namespace gd::x11::xlib {
 std::uint32_t defaultRootWindow(void* display);
 std::string displayName(void* display);
 
-bool hasXTest(void* display);
 struct FakeKeyEvent {
     std::uint8_t keycode;
     bool press;

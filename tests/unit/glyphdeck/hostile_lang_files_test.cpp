@@ -127,14 +127,28 @@ std::string load(const Hostile& c, TempDir& dir, const std::u16string& good,
     return wrong.str();
 }
 
-void dropRoot() {
+// Root reads any file: becomes nobody. Why this cannot be done, empty when it was.
+std::string dropRoot() {
     if (::geteuid() != 0)
-        return;
+        return {};
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-        throw std::runtime_error(std::string("cannot drop root: ") + std::strerror(errno));
+        return std::string("cannot drop root: ") + std::strerror(errno);
+    return {};
 }
 
-// Runs body in a child process within the deadline; its report, or how the child failed.
+// What body found wrong. The loader reports every failure in a box: an exception is a fault.
+std::string reportOf(const std::function<std::string()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return std::string("exception: ") + e.what() + "\n";
+    } catch (...) {
+        return "an exception that is no std::exception\n";
+    }
+}
+
+// Runs body in a child process within the deadline; its report, or how the child failed, or
+// "SKIP " and why the case cannot run here.
 std::string inChild(const std::function<std::string()>& body, bool withoutRoot) {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -142,14 +156,8 @@ std::string inChild(const std::function<std::string()>& body, bool withoutRoot) 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        std::string report;
-        try {
-            if (withoutRoot)
-                dropRoot();
-            report = body();
-        } catch (const std::exception& e) {
-            report = std::string("SKIP ") + e.what();
-        }
+        const std::string cannot = withoutRoot ? dropRoot() : std::string();
+        const std::string report = cannot.empty() ? reportOf(body) : "SKIP " + cannot;
         for (std::size_t done = 0; done < report.size();) {
             const ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
             if (n <= 0)
