@@ -37,7 +37,7 @@ esac
 build=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-wayland libgl-dev
-  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libxkbcommon-x11-dev libicu-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxi-dev libxkbcommon-x11-dev
   libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols libglib2.0-dev
   librsvg2-bin fonts-dejavu-core
 )

@@ -77,10 +77,14 @@ class ContentsTests(unittest.TestCase):
         self.assertEqual(self.field("Version"), VERSION)
         depends = self.field("Depends")
         # Read from the programs by dpkg-shlibdeps, with versions: nothing written by hand.
-        for library in ("libc6", "libqt6widgets6", "libqt6gui6", "libxtst6", "libicu"):
+        for library in ("libc6", "libqt6widgets6", "libqt6gui6", "libxtst6"):
             self.assertRegex(depends, rf"\b{library}[0-9]* \(>= [^)]+\)|\b{library}\b",
                              library)
         self.assertIn("libqt6widgets6 (>=", depends)
+        # Nothing that holds it to one release: ICU (libicu72 on Debian 12, libicu76 on 13) is
+        # loaded at run time, and Qt's private interfaces, bound to one Qt build, are not used.
+        self.assertNotRegex(depends, r"\blibicu")
+        self.assertNotIn("qt6-base-private-abi", depends)
         self.assertEqual(self.field("Recommends"), "qt6-wayland")
 
     def test_holds_programs_data_entries_metainfo_and_man_pages(self):
