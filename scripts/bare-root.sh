@@ -9,7 +9,8 @@
 # address with "-security" appended).
 #
 # `run` gives the root its own /proc, /dev/shm, /tmp and /run, the X11 and ICE socket folders a
-# booted system makes, and a clean environment; every process it starts ends with it.
+# booted system makes, and a clean environment (that keeps GD_DEBIAN_MIRROR, for roots made
+# inside); every process it starts ends with it. It runs inside such a root too.
 set -euo pipefail
 
 die() {
@@ -56,6 +57,9 @@ run_in_root() {
     dir=$1
     shift
     mount --make-rprivate /
+    # The root a mount of its own, so that inside it "/" is a mount point: unshare and mount
+    # there need one to run this script again, for a root inside the root.
+    mount --rbind "$dir" "$dir"
     mount -t proc proc "$dir/proc"
     mount --rbind /dev "$dir/dev"
     mount --make-rslave "$dir/dev"
@@ -67,6 +71,7 @@ run_in_root() {
     install -d -m 1777 "$dir/tmp/.X11-unix" "$dir/tmp/.ICE-unix"
     exec chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
       GD_TEST_JOBS="${GD_TEST_JOBS:-}" GD_TEST_SKIP="${GD_TEST_SKIP:-}" \
+      GD_DEBIAN_MIRROR="${GD_DEBIAN_MIRROR:-}" \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
   ' bare-root "$dir" "$@"
 }

@@ -76,6 +76,8 @@ tests=(
   # releases (scripts/package.sh) and their tests: the Debian package, the Windows zips and
   # installer, and the checks of .desktop entries and AppStream metainfo
   dpkg-dev nsis zip unzip desktop-file-utils appstream
+  # the Debian package installed into bare roots of each release (scripts/bare-root.sh)
+  mmdebstrap mount
 )
 case "$release" in
   # parcellite's history file shows what a clipboard manager kept; Debian 13 has its fork clipit
