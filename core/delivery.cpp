@@ -30,8 +30,10 @@ void Delivery::poke() {
 }
 
 WindowHandle Delivery::aim() const {
-    // A click on the keypad aims at the window it returns to; a hotkey at the window in front.
-    return ports_.keypadActive() ? ports_.previousWindow() : ports_.activeWindow();
+    // A click on the keypad aims at the window it returns to, also while the window manager is
+    // still switching to the keypad; a hotkey at the window in front.
+    return ports_.keypadActive() || ports_.keypadActivating() ? ports_.previousWindow()
+                                                              : ports_.activeWindow();
 }
 
 bool Delivery::stillAimed(const Pending& delivery) const {
@@ -92,6 +94,19 @@ bool Delivery::step() {
             drop("dropped: no key of this keyboard types Ctrl+V");
             return true;
         }
+        if (!ports_.keypadActive() && ports_.keypadActivating()) {
+            ports_.trace("waiting for the click to make the keypad active");
+            enter(Phase::WaitActivation, timing_.activationTimeoutMs);
+            return true;
+        }
+        stage();
+        enter(Phase::WaitModifiers, timing_.modifierReleaseTimeoutMs);
+        return true;
+
+    case Phase::WaitActivation:
+        // Without the switch (the bound passed) the keys go where the user is.
+        if (!waitUntil(ports_.keypadActive() || !ports_.keypadActivating()))
+            return false;
         stage();
         enter(Phase::WaitModifiers, timing_.modifierReleaseTimeoutMs);
         return true;

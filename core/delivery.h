@@ -16,6 +16,10 @@
 //
 // A delivery belongs to the window it was aimed at when its key was pressed: when its turn
 // comes and another window has become the active one, it is dropped rather than pasted there.
+//
+// A click that reaches the keypad before the window manager has made it the active window
+// waits, bounded, for that switch, and then returns to the window the user came from like any
+// click on the active keypad: keys sent before it would go into the keypad once it comes.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -39,7 +43,8 @@ struct DeliveryTiming {
     int earlierPressTimeoutMs = 1500;
     // How long keys wait for another program to let go of the keyboard (0: they do not wait).
     int keyboardGrabTimeoutMs = 1000;
-    // How long a switch back to the previous window may take to show.
+    // How long a switch back to the previous window, or to the keypad after a click on it, may
+    // take to show.
     int activationTimeoutMs = 1000;
     // Gap between the four Alt+Tab events; some window managers drop them back to back.
     int altTabPaceMs = 0;
@@ -68,6 +73,7 @@ class Delivery {
         Idle,
         WaitTurn,
         WaitClipboard,
+        WaitActivation,
         WaitModifiers,
         WaitReturn,
         AltTab,

@@ -29,6 +29,12 @@ class DeliveryPorts {
 
     // The keypad window is the active window (true after the user clicked into it).
     virtual bool keypadActive() const = 0;
+    // The user has just clicked the keypad, and the desktop is still to make it the active
+    // window: some X11 window managers (fluxbox) pass the click on first and focus the window
+    // after, so the click arrives while the window the user came from still has the focus, and
+    // keys sent then race the window manager's switch to the keypad. True until the keypad is
+    // seen active (also the time it is seen so), false after a bound where it never becomes so.
+    virtual bool keypadActivating() const { return false; }
     // Shift, Alt or Win/Super is physically held: a Ctrl+V sent now would not be a plain paste.
     virtual bool hotkeyModifiersHeld() const = 0;
     // The same, Ctrl included: a character typed now would arrive as a shortcut (Ctrl+ç), which

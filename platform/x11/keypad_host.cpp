@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "delivery_settings.h"
 #include "desktop_grab_probe.h"
@@ -73,7 +74,8 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     session_ = std::make_unique<KeypadSession>(
         table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
         x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, timing, options.deliveryMethod);
-    window_.installEventFilter(this);
+    // Application-wide: a click reaches the keypad's native window before its widgets.
+    QCoreApplication::instance()->installEventFilter(this);
     if (!x11_)
         return;
     x11_->root().watchPropertiesAndGrabs();
@@ -140,6 +142,9 @@ void KeypadHost::pokeSoon(const char* why) {
 bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::ActivationChange)
         pokeSoon(nullptr);
+    else if (event->type() == QEvent::MouseButtonPress && x11Ports_ &&
+             watched == window_.windowHandle())
+        x11Ports_->keypadPressed(); // before the click it begins is handled
     return false;
 }
 

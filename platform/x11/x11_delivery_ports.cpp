@@ -15,7 +15,8 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
                                    const Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys)
     : QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
-      outsideKeys_(outsideKeys), bridge_(kBridgedFetchSettleMs),
+      outsideKeys_(outsideKeys), activationWaitMs_(x11DeliveryTiming().activationTimeoutMs),
+      bridge_(kBridgedFetchSettleMs),
       unheardWaitMs_(x11DeliveryTiming().earlierPressTimeoutMs / 3) {
     activeWindowChanged();
     unheardBound_.setSingleShot(true);
@@ -134,6 +135,28 @@ bool X11DeliveryPorts::keypadActive() const {
     // Asked of the server: the window manager announces a switch only after it happened, and
     // Qt lets a deactivation settle for a while first.
     return session_.root().inputFocus() == window_.internalWinId();
+}
+
+bool X11DeliveryPorts::keypadActivating() const {
+    if (!activatingUntil_)
+        return false;
+    if (nowMs() >= *activatingUntil_) {
+        activatingUntil_.reset();
+        return false;
+    }
+    // Active by now (the focus may have come since the caller asked keypadActive()): the switch
+    // came, and it is the keypad the click is on still.
+    if (keypadActive())
+        activatingUntil_.reset();
+    return true;
+}
+
+void X11DeliveryPorts::keypadPressed() {
+    // Only a window manager that tells the active window is expected to switch to the keypad:
+    // without one a click moves no focus.
+    if (keypadActive() || !session_.root().activeWindow())
+        return;
+    activatingUntil_ = nowMs() + activationWaitMs_;
 }
 
 WindowClass X11DeliveryPorts::windowClass(WindowHandle window) const {
@@ -291,6 +314,8 @@ void X11DeliveryPorts::activeWindowChanged() {
     }
     if (active_ != 0 && !isOwnWindow(active_))
         previous_ = active_;
+    else if (active_ == window_.internalWinId() && keypadActive())
+        activatingUntil_.reset(); // the click's switch came, also where no delivery looked
 }
 
 bool X11DeliveryPorts::isOwnWindow(WindowHandle window) const {

@@ -25,6 +25,7 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
 
     void copyStaging() override;
     bool keypadActive() const override;
+    bool keypadActivating() const override;
     WindowClass windowClass(WindowHandle window) const override;
     bool hotkeyModifiersHeld() const override;
     bool anyModifierHeld() const override;
@@ -58,6 +59,8 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     void timeArrived();
     // _NET_ACTIVE_WINDOW changed: the last active window that is not ours is where to return.
     void activeWindowChanged();
+    // A mouse button went down on the keypad window, before the click is handled.
+    void keypadPressed();
     // The target fetched the clipboard's text.
     void clipboardServed();
     // A program that is not the active window's fetched it into property on requestor, for the
@@ -83,6 +86,10 @@ class X11DeliveryPorts final : public QtDeliveryPorts {
     OutsideKeys* outsideKeys_;
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
+    // Until when a press on the keypad, made while another window had the focus, waits for the
+    // window manager to make the keypad active.
+    mutable std::optional<std::int64_t> activatingUntil_;
+    int activationWaitMs_;
     bool fetched_ = true;
     BridgedClipboard bridge_; // with outside keys: the compositor's view of our copy
     struct BridgeFetch {

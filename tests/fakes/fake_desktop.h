@@ -32,6 +32,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = kKeypad;
     }
     bool keypadActive() const override { return active == kKeypad; }
+    bool keypadActivating() const override { return activating; }
     bool hotkeyModifiersHeld() const override {
         displayHeld = true;
         keyboardGrabbed = keyboardGrabbed || grabBeginsAtModifierCheck;
@@ -113,6 +114,7 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     std::u16string staging, clipboard;
     WindowHandle active = kEditor;
     WindowHandle previous = 0;
+    bool activating = false; // the keypad was clicked; the window manager is yet to switch to it
     bool modifiersHeld = false;
     bool fetched = true;
     bool takenIn = true; // the desktop knows our last copy

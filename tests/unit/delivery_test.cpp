@@ -165,6 +165,50 @@ TEST(Delivery, AltTabEventsArePacedWhenAsked) {
     EXPECT_THAT(desk.wakes, ElementsAre(1020, 1040, 1060));
 }
 
+// Some window managers (fluxbox) pass a click on to the keypad before they switch to it: the
+// keys go out only once the keypad is active and the window the user came from is back, or, where
+// the switch never comes, where the user is once the bound has passed.
+TEST(Delivery, ClickBeforeTheKeypadIsActiveWaitsForTheSwitchButBounded) {
+    struct Case {
+        const char* name;
+        DeliveryMethod method;
+        bool switchComes;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"typed, the switch comes",
+         DeliveryMethod::TypeDirectly,
+         true,
+         {"activate 7", "type \xC3\xA7"}},
+        {"typed, no switch", DeliveryMethod::TypeDirectly, false, {"type \xC3\xA7"}},
+        {"pasted, the switch comes", DeliveryMethod::Paste, true,
+         concat({kCopyC, {"activate 7"}, kCtrlV})},
+        {"pasted, no switch", DeliveryMethod::Paste, false, concat({kCopyC, kCtrlV})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.previous = kEditor;
+        desk.activating = true;
+        Delivery d(desk, {}, c.method);
+        d.click(u"ç");
+        EXPECT_THAT(desk.log, IsEmpty());
+        EXPECT_EQ(desk.traces.back(), "waiting for the click to make the keypad active");
+        EXPECT_THAT(desk.wakes, ElementsAre(desk.now + DeliveryTiming{}.activationTimeoutMs));
+        desk.advance(d, 10);
+        EXPECT_THAT(desk.log, IsEmpty());
+        if (c.switchComes) {
+            desk.active = kKeypad;
+            desk.activating = false;
+        }
+        desk.advance(d, c.switchComes ? 10 : DeliveryTiming{}.activationTimeoutMs - 10);
+        EXPECT_EQ(desk.log, c.log);
+        EXPECT_THAT(c.method == DeliveryMethod::Paste ? desk.pastedInto : desk.typedInto,
+                    ElementsAre(kEditor));
+        EXPECT_TRUE(d.idle());
+    }
+}
+
 TEST(Delivery, SwitchAwayIsAwaitedAfterAltTabButBounded) {
     FakeDesktop desk;
     desk.active = kKeypad;
