@@ -36,7 +36,7 @@ QString shippedDataDir() {
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display; the check shows nothing,
     // loads no language file and needs no connection of Qt's.
-    const CommandLine commandLine = x11::readCommandLine(glyphdeck::kProgram, argc, argv);
+    const CommandLine commandLine = qt::readCommandLine(glyphdeck::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     if (commandLine.checkHotkeys) {
@@ -53,8 +53,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     chooseQtPlatform();
     QApplication app(argc, argv);
-    x11::quitOnTermination();
-    QApplication::setStyle(new x11::BuiltInStandardIcons);
+    qt::quitOnTermination();
+    QApplication::setStyle(new qt::BuiltInStandardIcons);
     QCoreApplication::setApplicationName(QStringLiteral("glyphdeck"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphdeck"));
     // The program ends with its keypad window, not with the last message box.
@@ -67,23 +67,23 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = x11::programIcon();
+    const QIcon icon = qt::programIcon();
     QApplication::setWindowIcon(icon);
 
-    x11::GlyphdeckWindow window;
+    qt::GlyphdeckWindow window;
     const QString shipped = shippedDataDir();
-    x11::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
+    qt::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
     KeypadServices services({"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine,
                             window, *window.staging(), window, [&keypad](x11::KeypadHost& host) {
                                 keypad.UseRegisteredHotkeys(host.hotkeys());
                             });
-    QObject::connect(&window, &x11::GlyphdeckWindow::keyClicked,
+    QObject::connect(&window, &qt::GlyphdeckWindow::keyClicked,
                      [&](int number) { services.click(number); });
-    QObject::connect(&window, &x11::GlyphdeckWindow::menuCommand,
+    QObject::connect(&window, &qt::GlyphdeckWindow::menuCommand,
                      [&](glyphdeck::MenuCommand command) { keypad.RunMenuCommand(command); });
-    QObject::connect(&window, &x11::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&window, &qt::GlyphdeckWindow::closed, &app, &QCoreApplication::quit);
 
     const std::u16string programDir = QCoreApplication::applicationDirPath().toStdU16String();
     const std::u16string configDir =
@@ -93,6 +93,6 @@ int main(int argc, char* argv[]) {
 
     window.moveToDesignedPosition();
     window.show();
-    x11::giveBackStartUpHeap();
+    qt::giveBackStartUpHeap();
     return app.exec();
 }

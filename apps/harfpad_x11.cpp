@@ -17,7 +17,7 @@
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
-    const gd::CommandLine commandLine = gd::x11::readCommandLine(gd::harfpad::kProgram, argc, argv);
+    const gd::CommandLine commandLine = gd::qt::readCommandLine(gd::harfpad::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
     if (commandLine.checkHotkeys) {
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
         return *status;
     gd::chooseQtPlatform();
     QApplication app(argc, argv);
-    gd::x11::quitOnTermination();
+    gd::qt::quitOnTermination();
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harfpad"));
     // The application title is the tray icon's tip; the window keeps its own caption.
@@ -44,15 +44,15 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    const QIcon icon = gd::x11::programIcon();
+    const QIcon icon = gd::qt::programIcon();
     QApplication::setWindowIcon(icon);
 
-    gd::x11::KeypadWindow window(gd::harfpad::qtLayout());
+    gd::qt::KeypadWindow window(gd::harfpad::qtLayout());
     gd::KeypadServices services({"harfpad", title, icon, gd::harfpad::hotkeyTable()}, commandLine,
                                 window, *window.staging(), window);
-    QObject::connect(&window, &gd::x11::KeypadWindow::keyClicked,
+    QObject::connect(&window, &gd::qt::KeypadWindow::keyClicked,
                      [&](int number) { services.click(number); });
     window.show();
-    gd::x11::giveBackStartUpHeap();
+    gd::qt::giveBackStartUpHeap();
     return app.exec();
 }

@@ -17,8 +17,8 @@ QString toQString(std::u16string_view text) {
 
 } // namespace
 
-x11::KeypadLayout qtLayout() {
-    x11::KeypadLayout layout;
+qt::KeypadLayout qtLayout() {
+    qt::KeypadLayout layout;
     layout.caption = QString::fromLatin1(kWindowCaption);
     layout.clientSize = {kClientSize.width, kClientSize.height};
     for (std::size_t i = 0; i < kKeys.size(); ++i) {

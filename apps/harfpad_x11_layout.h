@@ -6,6 +6,6 @@
 
 namespace gd::harfpad {
 
-x11::KeypadLayout qtLayout();
+qt::KeypadLayout qtLayout();
 
 } // namespace gd::harfpad

@@ -31,7 +31,7 @@ void tellWaylandNotice(const QString& caption, const QString& programName,
                        const std::string& whyNot) {
     // On XWayland the X11 clipboard is ours whichever window is in front.
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    auto* box = new MessageBox(
+    auto* box = new qt::MessageBox(
         caption,
         QString::fromStdString(waylandSessionNotice(programName.toStdString(), whyNot, onX11)),
         QDialogButtonBox::Ok, QDialogButtonBox::Ok);
