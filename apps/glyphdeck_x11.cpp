@@ -20,6 +20,7 @@
 #include "running_instance.h"
 #include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
+#include "wayland_notice.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int main(int argc, char* argv[]) {
             return *status;
         if (auto status = checkWaylandHotkeys("glyphdeck", glyphdeck::hotkeyTable(), stdout))
             return *status;
-        return x11::checkHotkeys(glyphdeck::hotkeyTable(), stdout);
+        return x11::checkHotkeys(glyphdeck::hotkeyTable(), wayland::inWaylandSession(), stdout);
     }
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;

@@ -203,7 +203,7 @@ void GnomeDesktop::tell(const std::string& whyNot) {
     told_ = true;
     if (trace_)
         trace_("told the user to paste with Ctrl+V: " + whyNot);
-    x11::tellWaylandNotice(caption_, QString::fromStdString(program_), whyNot);
+    wayland::tellWaylandNotice(caption_, QString::fromStdString(program_), whyNot);
 }
 
 } // namespace gd

@@ -14,6 +14,7 @@
 #include "running_instance.h"
 #include "start_up_heap.h"
 #include "wayland_delivery_choice.h"
+#include "wayland_notice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
@@ -26,7 +27,8 @@ int main(int argc, char* argv[]) {
             return *status;
         if (auto status = gd::checkWaylandHotkeys("harfpad", gd::harfpad::hotkeyTable(), stdout))
             return *status;
-        return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), stdout);
+        return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), gd::wayland::inWaylandSession(),
+                                     stdout);
     }
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))

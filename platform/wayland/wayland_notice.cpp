@@ -6,7 +6,7 @@
 #include "display_session.h"
 #include "message_box.h"
 
-namespace gd::x11 {
+namespace gd::wayland {
 namespace {
 
 std::string_view variable(const char* name) {
@@ -40,4 +40,4 @@ void tellWaylandNotice(const QString& caption, const QString& programName,
     box->present();
 }
 
-} // namespace gd::x11
+} // namespace gd::wayland

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-namespace gd::x11 {
+namespace gd::wayland {
 
 void keepFocusWhereTheCompositorPutIt() {
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
@@ -12,4 +12,4 @@ void keepFocusWhereTheCompositorPutIt() {
     QObject::disconnect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, nullptr);
 }
 
-} // namespace gd::x11
+} // namespace gd::wayland

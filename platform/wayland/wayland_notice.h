@@ -1,10 +1,10 @@
 #pragma once
-// The X11 front end in a Wayland session: it is told so from the environment and, where the
+// A Linux program in a Wayland session: it is told so from the environment and, where the
 // compositor cannot take its typing either, says once at start what does not work.
 #include <QString>
 #include <string>
 
-namespace gd::x11 {
+namespace gd::wayland {
 
 bool inWaylandSession();
 
@@ -17,4 +17,4 @@ void tellIfWaylandSession(const QString& caption, const QString& programName,
 void tellWaylandNotice(const QString& caption, const QString& programName,
                        const std::string& whyNot);
 
-} // namespace gd::x11
+} // namespace gd::wayland
