@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "harfpad_form.h"
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 #include "keypad_host.h"
 
 using gd::qt::KeypadWindow;

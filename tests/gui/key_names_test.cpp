@@ -11,7 +11,7 @@
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 #include "message_box.h"
 
 using namespace gd;

@@ -5,7 +5,7 @@
 #include "gnome_desktop.h"
 #include "harfpad_form.h"
 #include "harfpad_program.h"
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 #include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"

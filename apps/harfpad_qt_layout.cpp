@@ -1,4 +1,4 @@
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 
 #include "desktop_names.h"
 #include "harfpad_form.h"
