@@ -151,8 +151,8 @@ void GnomeDesktop::offerShortcuts(const QString& caption) {
         combinations + ". Each runs \"" + program_ +
         " --press N\". You can change or remove them in Settings, Keyboard, View and Customize "
         "Shortcuts, Custom Shortcuts.\n\nThis is asked once.";
-    x11::MessageBox box(caption, QString::fromStdString(text),
-                        QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
+    qt::MessageBox box(caption, QString::fromStdString(text),
+                       QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
     box.setObjectName(QStringLiteral("gnomeShortcutsOffer"));
     const bool yes = box.run() == QDialogButtonBox::Yes;
     QDir().mkpath(QFileInfo(marker).path());
@@ -187,8 +187,8 @@ void GnomeDesktop::explain(std::function<void()> go) {
                                     : "Allow it; this version of GNOME asks at every start.") +
         "\n\nIf you do not, a key's text still goes on the clipboard, and you paste it with "
         "Ctrl+V.";
-    auto* box = new x11::MessageBox(caption_, QString::fromStdString(text), QDialogButtonBox::Ok,
-                                    QDialogButtonBox::Ok);
+    auto* box = new qt::MessageBox(caption_, QString::fromStdString(text), QDialogButtonBox::Ok,
+                                   QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("remoteDesktopExplained"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, box, [go = std::move(go)] { go(); });
@@ -203,7 +203,7 @@ void GnomeDesktop::tell(const std::string& whyNot) {
     told_ = true;
     if (trace_)
         trace_("told the user to paste with Ctrl+V: " + whyNot);
-    x11::tellWaylandNotice(caption_, QString::fromStdString(program_), whyNot);
+    wayland::tellWaylandNotice(caption_, QString::fromStdString(program_), whyNot);
 }
 
 } // namespace gd

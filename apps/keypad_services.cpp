@@ -17,7 +17,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
                                std::function<void(x11::KeypadHost&)> started)
     : program_(std::move(program)), commandLine_(commandLine), window_(window), staging_(staging),
       keys_(keys), started_(std::move(started)) {
-    x11::keepFocusWhereTheCompositorPutIt();
+    wayland::keepFocusWhereTheCompositorPutIt();
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 
@@ -76,8 +76,8 @@ void KeypadServices::start() {
     if (gnome_)
         gnome_->start(program_.title, host.trace());
     else
-        x11::tellIfWaylandSession(program_.title, QString::fromLatin1(program_.name),
-                                  waylandWhyNot_);
+        wayland::tellIfWaylandSession(program_.title, QString::fromLatin1(program_.name),
+                                      waylandWhyNot_);
 }
 
 } // namespace gd

@@ -8,7 +8,6 @@
 #include "display_session.h"
 #include "hotkey_grabs.h"
 #include "hotkey_health.h"
-#include "wayland_notice.h"
 
 namespace gd::x11 {
 namespace {
@@ -26,7 +25,7 @@ HotkeyCheck checkOn(xcb_connection_t* connection, int screen, std::span<const Ho
 
 } // namespace
 
-int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
+int checkHotkeys(std::span<const HotkeyEntry> table, bool waylandSession, std::FILE* out) {
     int screen = 0;
     const Connection connection(xcb_connect(nullptr, &screen), &xcb_disconnect);
     HotkeyCheck check;
@@ -37,14 +36,12 @@ int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out) {
     } else {
         check = checkOn(connection.get(), screen, table);
     }
-    // Grabs on XWayland would say "ok" for keys that Wayland programs never hand over.
-    const bool wayland = inWaylandSession();
-    if (wayland)
+    if (waylandSession)
         std::fprintf(out, "%.*s\n", static_cast<int>(kWaylandCheckLine.size()),
                      kWaylandCheckLine.data());
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
-    return wayland ? 1 : check.exitStatus;
+    return waylandSession ? 1 : check.exitStatus;
 }
 
 } // namespace gd::x11

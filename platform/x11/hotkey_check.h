@@ -11,6 +11,8 @@
 
 namespace gd::x11 {
 
-int checkHotkeys(std::span<const HotkeyEntry> table, std::FILE* out);
+// waylandSession: the X server is XWayland, whose grabs would say "ok" for keys that Wayland
+// programs never hand over; the report then says so first and the check fails.
+int checkHotkeys(std::span<const HotkeyEntry> table, bool waylandSession, std::FILE* out);
 
 } // namespace gd::x11

@@ -21,6 +21,7 @@
 #include "foreign_grabs.h"
 #include "keypad_session.h"
 #include "qt_delivery_ports.h"
+#include "qt_front_end.h"
 #include "trace.h"
 #include "tray_icon.h"
 

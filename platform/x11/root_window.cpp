@@ -1,14 +1,18 @@
 #include "root_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 
-#include "transient_text.h"
-
 namespace gd::x11 {
 namespace {
+
+// The X selection targets under which Qt serves the text a delivery copies: a request for one
+// of them is a target fetching it; TARGETS, TIMESTAMP or the transient mark alone are not.
+constexpr std::array<std::string_view, 5> kTextTargets{"UTF8_STRING", "text/plain;charset=utf-8",
+                                                       "text/plain", "STRING", "TEXT"};
 
 template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
     return {reply, &std::free};

@@ -9,6 +9,7 @@
 #include "bridged_clipboard.h"
 #include "outside_keys.h"
 #include "qt_delivery_ports.h"
+#include "qt_front_end.h"
 #include "root_window.h"
 
 class QWidget;

@@ -36,9 +36,9 @@
 
 using namespace gd;
 using namespace gd::glyphdeck;
-using gd::x11::GlyphdeckDialogs;
-using gd::x11::GlyphdeckWindow;
-using gd::x11::MessageBox;
+using gd::qt::GlyphdeckDialogs;
+using gd::qt::GlyphdeckWindow;
+using gd::qt::MessageBox;
 using Answer = QDialogButtonBox::StandardButton;
 
 Q_DECLARE_METATYPE(gd::glyphdeck::MenuCommand)
@@ -501,7 +501,7 @@ class GlyphdeckWindowTest : public QObject {
             {QStringLiteral("plain"), QStringLiteral("plain")},
         };
         for (const auto& [caption, face] : faces)
-            QCOMPARE(gd::x11::keyFaceText(caption), face);
+            QCOMPARE(gd::qt::keyFaceText(caption), face);
     }
 
     // What the key draws: "i&l" inks the columns of "il" plus an underline, not those of a

@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "harfpad_form.h"
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 #include "keypad_host.h"
 
+using gd::qt::KeypadWindow;
 using gd::x11::KeypadHost;
-using gd::x11::KeypadWindow;
 
 class HarfpadWindowTest : public QObject {
     Q_OBJECT

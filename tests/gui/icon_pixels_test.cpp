@@ -5,7 +5,7 @@
 #include "built_in_standard_icons.h"
 #include "program_icon.h"
 
-using namespace gd::x11;
+using namespace gd::qt;
 
 namespace {
 

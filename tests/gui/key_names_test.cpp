@@ -11,7 +11,7 @@
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_window.h"
-#include "harfpad_x11_layout.h"
+#include "harfpad_qt_layout.h"
 #include "message_box.h"
 
 using namespace gd;
@@ -57,7 +57,7 @@ class KeyNamesTest : public QObject {
     void harfpadKeys() {
         QFETCH(int, number);
         QFETCH(QString, toolTip);
-        x11::KeypadWindow window(harfpad::qtLayout());
+        qt::KeypadWindow window(harfpad::qtLayout());
         const Told told = toldBy(window.key(number));
         QCOMPARE(told.toolTip, toolTip);
         QCOMPARE(told.description, toolTip.section(QLatin1Char('\n'), 0, 0));
@@ -73,8 +73,8 @@ class KeyNamesTest : public QObject {
     void keysAreDescribedWhenFirstNeeded() {
         QFETCH(bool, byScreenReader);
         QAccessible::setActive(false);
-        x11::KeypadWindow window(harfpad::qtLayout());
-        x11::GlyphdeckWindow glyphdeckWindow;
+        qt::KeypadWindow window(harfpad::qtLayout());
+        qt::GlyphdeckWindow glyphdeckWindow;
         glyphdeckWindow.setKeyCaption(1, u"\u015F");
         for (QPushButton* key : {window.key(1), window.key(12), glyphdeckWindow.key(1)}) {
             QCOMPARE(key->toolTip(), QString());
@@ -105,7 +105,7 @@ class KeyNamesTest : public QObject {
     }
 
     void everyHarfpadKeyIsNamed() {
-        x11::KeypadWindow window(harfpad::qtLayout());
+        qt::KeypadWindow window(harfpad::qtLayout());
         for (int n = 1; n <= window.keyCount(); ++n) {
             const Told told = toldBy(window.key(n));
             QVERIFY2(told.name.startsWith(window.key(n)->text() + QStringLiteral("  U+")) &&
@@ -123,8 +123,8 @@ class KeyNamesTest : public QObject {
                 qFatal("cannot write %s", qPrintable(file.fileName()));
             return file.fileName().toStdU16String();
         };
-        x11::GlyphdeckWindow window;
-        x11::GlyphdeckDialogs dialogs(QStringLiteral("Glyphdeck International Version"), {});
+        qt::GlyphdeckWindow window;
+        qt::GlyphdeckDialogs dialogs(QStringLiteral("Glyphdeck International Version"), {});
         glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
         test::DialogWatchdog watchdog; // a box no one closes fails the test
 
@@ -155,7 +155,7 @@ class KeyNamesTest : public QObject {
         QTimer user; // closes the message box, from its own event loop
         connect(&user, &QTimer::timeout, [&] {
             for (QWidget* box : QApplication::topLevelWidgets())
-                if (qobject_cast<gd::x11::MessageBox*>(box) && box->isVisible()) {
+                if (qobject_cast<gd::qt::MessageBox*>(box) && box->isVisible()) {
                     ++boxes;
                     box->close();
                 }

@@ -14,6 +14,7 @@
 #include "typing_keys.h"
 
 using namespace gd;
+using namespace gd::qt;
 using namespace gd::x11;
 using KeyTexts = gd::test::FakeKeys;
 

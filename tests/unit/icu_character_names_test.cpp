@@ -8,7 +8,7 @@
 
 #include "icu_character_names.h"
 
-namespace gd::x11::test {
+namespace gd::qt::test {
 namespace {
 
 std::string folder(const char* name) {
@@ -58,4 +58,4 @@ TEST(IcuCharacterNames, TheSystemsIcuNamesCharacters) {
 }
 
 } // namespace
-} // namespace gd::x11::test
+} // namespace gd::qt::test

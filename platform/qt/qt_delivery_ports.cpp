@@ -1,0 +1,58 @@
+#include "qt_delivery_ports.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+
+#include "transient_text.h"
+
+namespace gd::qt {
+
+QtDeliveryPorts::QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::function<void()> poke)
+    : staging_(staging), trace_(trace) {
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, std::move(poke));
+}
+
+void QtDeliveryPorts::setStagingText(const std::u16string& text) {
+    staging_.setText(QString::fromStdU16String(text));
+}
+
+void QtDeliveryPorts::selectAllStaging() {
+    staging_.selectAll();
+}
+
+void QtDeliveryPorts::copyStaging() {
+    // Always a text, even an empty one: a key without text must not paste what the clipboard
+    // held before.
+    QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
+}
+
+void QtDeliveryPorts::copyStagingAsPrimary() {
+    QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release(),
+                                              QClipboard::Selection);
+}
+
+std::int64_t QtDeliveryPorts::nowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void QtDeliveryPorts::wakeAt(std::int64_t deadlineMs) {
+    wake_.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - nowMs())));
+}
+
+OffscreenDeliveryPorts::OffscreenDeliveryPorts(QWidget& window, QLineEdit& staging,
+                                               const Trace& trace, std::function<void()> poke)
+    : QtDeliveryPorts(staging, trace, std::move(poke)), window_(window) {}
+
+bool OffscreenDeliveryPorts::keypadActive() const {
+    return window_.isActiveWindow();
+}
+
+} // namespace gd::qt

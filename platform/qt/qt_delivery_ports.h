@@ -1,0 +1,64 @@
+#pragma once
+// What every Qt keypad's delivery does the same way, with or without X underneath: the hidden
+// line edit as staging text, the clipboard's text (marked transient), the clock and the wake-up
+// timer, and the trace.
+#include <QTimer>
+#include <functional>
+
+#include "delivery_ports.h"
+#include "trace.h"
+
+class QLineEdit;
+
+namespace gd::qt {
+
+class QtDeliveryPorts : public DeliveryPorts {
+  public:
+    QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::function<void()> poke);
+
+    void setStagingText(const std::u16string& text) override;
+    void selectAllStaging() override;
+    void copyStaging() override;
+    void copyStagingAsPrimary() override;
+    std::int64_t nowMs() const override;
+    void wakeAt(std::int64_t deadlineMs) override;
+    void trace(std::string_view step) override { trace_(step); }
+
+  protected:
+    const Trace& tracer() const { return trace_; }
+
+  private:
+    QLineEdit& staging_;
+    const Trace& trace_;
+    QTimer wake_;
+};
+
+// Where Qt does not run on X (offscreen tests, a Wayland session): the text reaches the
+// clipboard, and nothing is injected, awaited or returned to.
+class OffscreenDeliveryPorts final : public QtDeliveryPorts {
+  public:
+    OffscreenDeliveryPorts(QWidget& window, QLineEdit& staging, const Trace& trace,
+                           std::function<void()> poke);
+
+    bool keypadActive() const override;
+    bool hotkeyModifiersHeld() const override { return false; }
+    WindowHandle previousWindow() const override { return 0; }
+    WindowHandle activeWindow() const override { return 0; }
+    void activateWindow(WindowHandle) override {}
+    bool clipboardFetched() const override { return true; }
+    KeyInjector& injector() override { return noKeys_; }
+    void flush() override {}
+
+  private:
+    // Without X there is no keyboard to lack a key: every key is there and goes nowhere, so
+    // that a delivery still leaves its text on the clipboard for the user to paste.
+    class NoKeys final : public KeyInjector {
+      public:
+        std::uint32_t scanCodeOf(VirtualKey code) override { return code; }
+        void sendKeyEvent(std::uint8_t, std::uint8_t, std::uint32_t) override {}
+    };
+    QWidget& window_;
+    NoKeys noKeys_;
+};
+
+} // namespace gd::qt
