@@ -15,7 +15,7 @@ IcuCharacterNames::IcuCharacterNames(const std::vector<std::string>& folders) {
         if (!library_)
             continue;
         // A build with ICU's renaming switched off exports the plain name.
-        for (const std::string symbol :
+        for (const std::string& symbol :
              {"u_charName_" + std::to_string(icu.release), std::string("u_charName")}) {
             charName_ = reinterpret_cast<CharName>(dlsym(library_, symbol.c_str()));
             if (charName_) {

@@ -61,7 +61,7 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
         registrar_ = std::make_unique<UnavailableRegistrar>(
             ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
         if (!ownPorts)
-            ports_ = std::make_unique<OffscreenDeliveryPorts>(window, staging, trace_, poke);
+            ports_ = std::make_unique<qt::OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
     // The desktop's own shortcuts reach every window; X11 grabs on XWayland would not.
     if (options.registrar) {
@@ -101,8 +101,8 @@ void KeypadHost::lookForOthersGrabs() {
                                    probeDesktopGrabs(displayName_, session_->hotkeys().table()));
     if (notice.empty())
         return;
-    auto* box = new MessageBox(applicationTitle_, QString::fromStdString(notice),
-                               QDialogButtonBox::Ok, QDialogButtonBox::Ok);
+    auto* box = new qt::MessageBox(applicationTitle_, QString::fromStdString(notice),
+                                   QDialogButtonBox::Ok, QDialogButtonBox::Ok);
     box->setObjectName(QStringLiteral("othersGrabsNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->present();

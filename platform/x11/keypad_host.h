@@ -21,7 +21,6 @@
 #include "foreign_grabs.h"
 #include "keypad_session.h"
 #include "qt_delivery_ports.h"
-#include "qt_front_end.h"
 #include "trace.h"
 #include "tray_icon.h"
 
@@ -75,7 +74,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
 
     KeypadSession& session() { return *session_; }
     const Hotkeys& hotkeys() const { return session_->hotkeys(); }
-    const Trace& trace() const { return trace_; }
+    const qt::Trace& trace() const { return trace_; }
     bool onX11() const { return x11_ != nullptr; }
 
   protected:
@@ -91,7 +90,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     void pokeSoon(const char* why);
 
     QWidget& window_;
-    Trace trace_;
+    qt::Trace trace_;
     std::unique_ptr<X11Session> x11_;
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
@@ -99,7 +98,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     ForeignGrabs foreignGrabs_;
     std::unique_ptr<OutsideKeys> outsideKeys_;
     std::unique_ptr<DeliveryPorts> ports_;
-    TrayIcon tray_;
+    qt::TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;
     bool activeWindowGrabs_ = false;

@@ -12,9 +12,9 @@
 namespace gd::x11 {
 
 X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
-                                   const Trace& trace, std::function<void()> poke,
+                                   const qt::Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys)
-    : QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
+    : qt::QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
       outsideKeys_(outsideKeys), activationWaitMs_(x11DeliveryTiming().activationTimeoutMs),
       bridge_(kBridgedFetchSettleMs),
       unheardWaitMs_(x11DeliveryTiming().earlierPressTimeoutMs / 3) {
@@ -43,7 +43,7 @@ void X11DeliveryPorts::copyStaging() {
     // the paste; it fetches each new text at once (mutter keeps a copy), which says so.
     bridge_.copied();
     bridgeSettled_.stop();
-    QtDeliveryPorts::copyStaging();
+    qt::QtDeliveryPorts::copyStaging();
     claimClipboard();
 }
 
@@ -64,7 +64,7 @@ void X11DeliveryPorts::claimClipboard() {
 void X11DeliveryPorts::timeArrived() {
     if (!copyRefused_)
         return;
-    QtDeliveryPorts::copyStaging();
+    qt::QtDeliveryPorts::copyStaging();
     claimClipboard();
     if (!copyRefused_)
         tracer()("copied again");

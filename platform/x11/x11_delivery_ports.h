@@ -9,8 +9,8 @@
 #include "bridged_clipboard.h"
 #include "outside_keys.h"
 #include "qt_delivery_ports.h"
-#include "qt_front_end.h"
 #include "root_window.h"
+#include "trace.h"
 
 class QWidget;
 
@@ -18,11 +18,12 @@ namespace gd::x11 {
 
 class X11Session;
 
-class X11DeliveryPorts final : public QtDeliveryPorts {
+class X11DeliveryPorts final : public qt::QtDeliveryPorts {
   public:
     // outsideKeys, where given, types in XTest's place.
-    X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session, const Trace& trace,
-                     std::function<void()> poke, OutsideKeys* outsideKeys = nullptr);
+    X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
+                     const qt::Trace& trace, std::function<void()> poke,
+                     OutsideKeys* outsideKeys = nullptr);
 
     void copyStaging() override;
     bool keypadActive() const override;
