@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import Desktop, DesktopError, wait_until  # noqa: E402
+from desktop import Desktop, DesktopError  # noqa: E402
 
 # Per program: its window's name, how many hotkeys it registers, and the demo's steps:
 # ("type", text) types plain keys, ("hotkey", combination) presses the keypad's hotkey.
@@ -52,24 +52,9 @@ def start_keypad(desk, program, demo):
     box = demo.get("content_box")
     keypad = desk.start_keypad(program, demo["hotkeys"], box or demo["window"])
     if box:
-        close_box(desk, keypad.window)
+        desk.press_until_closed(keypad.window, "Return")
         keypad.window = desk.find_window(pid=keypad.process.pid, name=demo["window"])
     return keypad
-
-
-def close_box(desk, box, attempts=5):
-    """Presses Return in the box until it closes: Qt routes keys to a new window a moment
-    after the window manager has activated it, and a press that comes earlier is lost."""
-    for _ in range(attempts):
-        desk.activate(box)
-        time.sleep(0.2)
-        desk.xdotool("key", "Return")
-        try:
-            wait_until(lambda: not desk.is_visible(box), timeout=2.0)
-            return
-        except DesktopError:
-            continue
-    raise DesktopError("Return did not close the start-up box")
 
 
 def press(desk, combination, seconds=0.15):

@@ -38,25 +38,12 @@ def focus(desk, window):
     time.sleep(0.2)
 
 
-def close_box(desk, box, attempts=5):
-    """Presses Return in the box until it closes (a press that comes too early is lost)."""
-    for _ in range(attempts):
-        focus(desk, box)
-        desk.xdotool("key", "Return")
-        try:
-            wait_until(lambda: not desk.is_visible(box), timeout=2.0)
-            return
-        except DesktopError:
-            continue
-    raise DesktopError("Return did not close the start-up box")
-
-
 def glyphdeck(desk, bin_dir, language, name):
     """glyphdeck started in the languages folder with the given set as its default.txt."""
     program = os.path.abspath(os.path.join(bin_dir, "glyphdeck"))
     languages = os.path.join(ROOT, "data", "languages")
     keypad = desk.start_keypad(program, 16, r"default\.txt$")
-    close_box(desk, keypad.window)
+    desk.press_until_closed(keypad.window, "Return")
     window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
     if language != "turkish":
         focus(desk, window)
@@ -85,7 +72,7 @@ def in_use(desk, bin_dir):
     target = desk.start_target("Notes")
     desk.xdotool("windowmove", str(target.window), "480", "200")
     keypad = desk.start_keypad(program, 16, r"default\.txt$", {"QT_SCALE_FACTOR": "2"})
-    close_box(desk, keypad.window)
+    desk.press_until_closed(keypad.window, "Return")
     window = desk.find_window(pid=keypad.process.pid, name="^GDC$")
     desk.xdotool("windowmove", str(window), "120", "120")
     for combination in ("ctrl+shift+3", "ctrl+5", "ctrl+3", "ctrl+1", "ctrl+3"):  # İşıçı

@@ -435,6 +435,21 @@ class Desktop:
             self.xdotool("windowactivate", str(window), check=False)
         self.wait_active(window, process=process)
 
+    def press_until_closed(self, box, key, attempts=5):
+        """Presses key in the box until it closes: a toolkit routes keys to a new window a
+        moment after the window manager has activated it, and a press that comes earlier is
+        lost."""
+        for _ in range(attempts):
+            self.activate(box)
+            time.sleep(0.2)
+            self.xdotool("key", key)
+            try:
+                wait_until(lambda: not self.is_visible(box), timeout=2.0)
+                return
+            except DesktopError:
+                continue
+        raise DesktopError(f"{key} did not close box {box:#x}")
+
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen."""
         out = self.run(["xwininfo", "-id", str(window)])

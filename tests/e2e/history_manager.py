@@ -8,9 +8,6 @@ Debian 12 it starts diodon instead."""
 
 import os
 import shutil
-import time
-
-from desktop import DesktopError, wait_until
 
 NAMES = ("parcellite", "clipit")
 # With no settings file yet, clipit asks whether to save its history (the box's default is No).
@@ -40,7 +37,7 @@ def history_path(manager, data_home):
     return os.path.join(data_home, manager, "history")
 
 
-def start(desktop, manager, home, attempts=5):
+def start(desktop, manager, home):
     """Starts the manager as a user's session does, without a tray icon to show, with its
     settings and history in home; a first run's question is answered so that it keeps its
     history. Gives the process and the path of its history file."""
@@ -50,16 +47,5 @@ def start(desktop, manager, home, attempts=5):
                                        "XDG_CONFIG_HOME": config})
     settings, question = FIRST_RUN_QUESTION.get(manager, (None, None))
     if question and not os.path.exists(os.path.join(config, manager, settings)):
-        box = desktop.find_window(pid=process.pid, name=question)
-        for _ in range(attempts):  # a key that comes before GTK routes keys to the box is lost
-            desktop.activate(box)
-            time.sleep(0.2)
-            desktop.xdotool("key", "alt+y")
-            try:
-                wait_until(lambda: not desktop.is_visible(box), timeout=2.0)
-                break
-            except DesktopError:
-                continue
-        else:
-            raise DesktopError(f"{manager}'s question {question} would not take Yes")
+        desktop.press_until_closed(desktop.find_window(pid=process.pid, name=question), "alt+y")
     return process, history_path(manager, data)

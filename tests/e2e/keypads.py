@@ -87,6 +87,16 @@ class KeypadTest(unittest.TestCase):
             self.desk.xdotool("keyup", "shift")
         keypad.wait_delivered(since)
 
+    def press_behind_held_super(self, keypad, letters="csgu"):
+        """Presses harfpad's letters while Super is held, and lets go of Super once the keypad
+        has heard the last; gives the keypad's mark from before the presses."""
+        since = keypad.mark()
+        self.desk.xdotool("keydown", "super")
+        self.desk.xdotool("key", *letters)
+        keypad.process.wait_for_line(rf" hotkey pressed: Super \+ {letters[-1].upper()}$", since)
+        self.desk.xdotool("keyup", "super")
+        return since
+
     def type_into_new_target(self, presses):
         """presses: (keypad, combination) in order; gives back what a fresh target received."""
         target = self.desk.start_target()

@@ -96,11 +96,7 @@ class ManagerDesktopTest(KeypadTest):
         """Four presses while Super is held: each text goes onto the clipboard, where the
         manager copies it at once, long before its paste, which waits for Super to go up."""
         target = self.desk.start_target()
-        since = keypad.mark()
-        self.desk.xdotool("keydown", "super")
-        self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
-        self.desk.xdotool("keyup", "super")
+        since = self.press_behind_held_super(keypad)
         wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                    what="four pastes")
         try:  # what arrived decides; a wrong paste may leave a fetch missing

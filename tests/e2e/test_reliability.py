@@ -62,11 +62,7 @@ class FastTypingTests(KeypadTest):
     def test_presses_queued_behind_a_held_super_come_out_in_order(self):
         keypad = self.start_harfpad()
         target = self.desk.start_target()
-        since = keypad.mark()
-        self.desk.xdotool("keydown", "super")
-        self.desk.xdotool("key", "c", "s", "g", "u")
-        keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
-        self.desk.xdotool("keyup", "super")
+        since = self.press_behind_held_super(keypad)
         wait_until(lambda: keypad.process.count_lines(r" clipboard fetched$", since) >= 4,
                    what="four fetches of the clipboard")
         self.assertEqual(target.finish(), "çşğü".encode())
@@ -169,11 +165,7 @@ class NegativeControlTests(KeypadTest):
         for toolkit in ("gtk", "tk"):
             with self.subTest(target=toolkit):
                 target = self.desk.start_target(toolkit=toolkit)
-                since = keypad.mark()
-                self.desk.xdotool("keydown", "super")
-                self.desk.xdotool("key", "c", "s", "g", "u")
-                keypad.process.wait_for_line(r" hotkey pressed: Super \+ U$", since)
-                self.desk.xdotool("keyup", "super")
+                since = self.press_behind_held_super(keypad)
                 wait_until(lambda: keypad.process.count_lines(r" pasted$", since) >= 4,
                            what="four pastes")
                 time.sleep(1.0)  # whatever the target still fetches
