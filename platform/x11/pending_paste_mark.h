@@ -1,11 +1,8 @@
 #pragma once
-// Keypads take turns on one clipboard: a keypad whose text is on the clipboard and not yet
-// fetched by its target marks the window that owns the clipboard for it, and another keypad waits
-// for the mark to go before it replaces the text (or until its own bound on the wait). Without
-// the mark, two keypads typing alternately paste each other's text.
-#include <cstdint>
-
-#include "root_window.h"
+// The clipboard's paste mark (see PasteMark) on a live X connection: the mark goes on the window
+// that owns the clipboard for us, and another program's owner window is watched while we wait
+// for its mark to go.
+#include "keypad_properties.h"
 
 struct xcb_connection_t;
 
@@ -13,23 +10,23 @@ namespace gd::x11 {
 
 class PendingPasteMark {
   public:
-    PendingPasteMark(xcb_connection_t* connection, XAtom clipboard);
+    PendingPasteMark(xcb_connection_t* connection, PropertyStore& store, XAtom clipboard,
+                     XAtom mark);
     ~PendingPasteMark();
     PendingPasteMark(const PendingPasteMark&) = delete;
     PendingPasteMark& operator=(const PendingPasteMark&) = delete;
 
     // Our text has just gone onto the clipboard.
-    void set();
-    // Our text was fetched. (A mark left on a window that no longer owns the clipboard means
-    // nothing: only the owner's mark is looked at.)
-    void clear();
+    void set() { mark_.set(clipboardOwner()); }
+    // Our text was fetched.
+    void clear() { mark_.clear(); }
     // The clipboard, which is not ours, belongs to another program that marked its text as still
     // to be pasted. The owner's window is then watched, so that the mark's removal is heard
     // (changed()).
     bool othersPending();
     // A property change that may be the removal of the mark we wait for.
     bool changed(XWindow window, XAtom property) const {
-        return window != 0 && window == watched_ && property == mark_;
+        return window != 0 && window == watched_ && property == mark_.atom();
     }
 
   private:
@@ -37,8 +34,7 @@ class PendingPasteMark {
 
     xcb_connection_t* connection_;
     XAtom clipboard_;
-    XAtom mark_;
-    XWindow marked_ = 0;  // our owner window while it carries the mark
+    PasteMark mark_;
     XWindow watched_ = 0; // another program's owner window we wait on
 };
 

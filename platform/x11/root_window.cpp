@@ -6,6 +6,8 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "keypad_properties.h"
+
 namespace gd::x11 {
 namespace {
 
@@ -22,9 +24,8 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
     : connection_(connection), root_(root),
-      resourceIdMask_(xcb_get_setup(connection)->resource_id_mask),
-      time_(intern("_GLYPHDECK_TIME")), netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
-      clipboard_(intern("CLIPBOARD")) {
+      resourceIdMask_(xcb_get_setup(connection)->resource_id_mask), time_(intern(kTimeName)),
+      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")), clipboard_(intern("CLIPBOARD")) {
     for (std::string_view name : kTextTargets)
         textTargets_.push_back(intern(name));
 }

@@ -77,7 +77,7 @@ void X11DeliveryPorts::joinTurns() {
 void X11DeliveryPorts::pressRead(std::uint32_t time, bool afterAnotherGrab) {
     pressTime_ = time;
     if (afterAnotherGrab) {
-        unheard_ = UnheardPress{latestRead_, time, nowMs() + unheardWaitMs_};
+        unheard_.read(latestRead_, time, nowMs() + unheardWaitMs_);
         unheardBound_.start(unheardWaitMs_);
         tracer()("another program grabbed the keyboard before this press");
     }
@@ -111,20 +111,10 @@ void X11DeliveryPorts::turnsChanged() {
 }
 
 bool X11DeliveryPorts::earlierPressElsewhere(std::uint32_t time) const {
-    if (!session_.pressTurns().othersPresent())
-        return false;
+    const PressTurns& turns = session_.pressTurns();
     const XWindow own = window_.internalWinId();
-    if (session_.pressTurns().earlierElsewhere(own, time))
-        return true;
-    if (!unheard_ || unheard_->press != time || nowMs() >= unheard_->untilMs)
-        return false;
-    // Once the other keypad has read its press, its announcement says whether it came first.
-    // Where no other keypad runs, the grab was another program's (a window manager's).
-    if (!session_.pressTurns().unreadPressMayWait(own, unheard_->previous)) {
-        unheard_.reset();
-        return false;
-    }
-    return true;
+    return turns.othersPresent() &&
+           (turns.earlierElsewhere(own, time) || unheard_.holds(turns, own, time, nowMs()));
 }
 
 bool X11DeliveryPorts::keyboardGrabbedElsewhere() const {

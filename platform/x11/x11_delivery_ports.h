@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridged_clipboard.h"
+#include "keypad_properties.h"
 #include "outside_keys.h"
 #include "qt_delivery_ports.h"
 #include "root_window.h"
@@ -106,15 +107,8 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     std::uint32_t earliestPending_ = 0;  // as announced
     std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
     std::uint32_t latestRead_ = 0;
-    // A press of ours that came after another program's grab: until a keypad has read a press
-    // between our previous one and it, or for a short while at most, it waits as if another
-    // keypad had announced an earlier press.
-    struct UnheardPress {
-        std::uint32_t previous;
-        std::uint32_t press;
-        std::int64_t untilMs;
-    };
-    mutable std::optional<UnheardPress> unheard_; // cleared once the other press is heard of
+    // Our press read after another program's keyboard grab, until another keypad is heard of.
+    mutable UnheardPress unheard_;
     QTimer unheardBound_;
     int unheardWaitMs_; // a third of the wait for an announced press: 500 ms
     mutable bool awaitingRelease_ = false;

@@ -24,9 +24,10 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
-      keyActivity_(xlib::displayName(c.display)), pasteMark_(c.xcb, root_.clipboardAtom()),
-      pressTurns_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
-      typingPace_(kTypingMappingGapMs) {
+      keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
+      pasteMark_(c.xcb, properties_, root_.clipboardAtom(), root_.intern(kPastePendingName)),
+      pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
+      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
     readKeymap();
 }
 

@@ -9,11 +9,12 @@
 #include "hotkey_grabs.h"
 #include "key_activity.h"
 #include "keymap.h"
+#include "keypad_properties.h"
 #include "pending_paste_mark.h"
-#include "press_turns.h"
 #include "root_window.h"
 #include "typing_keys.h"
 #include "x11_connection.h"
+#include "xcb_property_store.h"
 #include "xtest_injector.h"
 
 namespace gd::x11 {
@@ -84,6 +85,7 @@ class X11Session {
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
+    XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
     PendingPasteMark pasteMark_;
     PressTurns pressTurns_;
     TypingKeys typingKeys_;

@@ -1,0 +1,120 @@
+#include "keypad_properties.h"
+
+#include <algorithm>
+
+namespace gd::x11 {
+
+std::vector<TurnEntry> decodeTurns(const StoredProperty& stored) {
+    std::vector<TurnEntry> list;
+    if (stored.format != 32)
+        return list;
+    const auto& v = stored.values;
+    for (std::size_t i = 0; i + kTurnFields <= v.size(); i += kTurnFields)
+        list.push_back({v[i], v[i + 1], v[i + 2]});
+    return list;
+}
+
+std::vector<std::uint32_t> encodeTurns(const std::vector<TurnEntry>& entries) {
+    std::vector<std::uint32_t> values;
+    for (const TurnEntry& e : entries)
+        values.insert(values.end(), {e.window, e.earliestPending, e.latestRead});
+    return values;
+}
+
+std::vector<TurnEntry> PressTurns::entries() const {
+    if (atom_ == kNoAtom)
+        return {};
+    return decodeTurns(store_.get(root_, atom_, kCardinalAtom, kTurnFields * kMostKeypads));
+}
+
+void PressTurns::write(const std::vector<TurnEntry>& list) {
+    if (list.empty())
+        store_.remove(root_, atom_);
+    else
+        store_.setCardinals(root_, atom_, encodeTurns(list));
+}
+
+void PressTurns::announce(XWindow own, std::uint32_t earliestPress, std::uint32_t latestRead) {
+    if (atom_ == kNoAtom || own == 0)
+        return;
+    own_ = own;
+    auto list = entries();
+    std::erase_if(list,
+                  [&](const TurnEntry& e) { return e.window == own || !store_.exists(e.window); });
+    othersPresent_ = !list.empty();
+    list.push_back({own, earliestPress, latestRead});
+    write(list);
+}
+
+void PressTurns::withdraw() {
+    if (atom_ == kNoAtom || own_ == 0)
+        return;
+    auto list = entries();
+    std::erase_if(list, [&](const TurnEntry& e) { return e.window == own_; });
+    write(list);
+}
+
+bool PressTurns::refresh() {
+    // Once others are known, each announcement reads the list anyway and sees them go.
+    if (othersPresent_ || own_ == 0)
+        return false;
+    // An entry left by a keypad that died counts until the next announcement drops it.
+    const auto list = entries();
+    othersPresent_ =
+        std::any_of(list.begin(), list.end(), [&](const TurnEntry& e) { return e.window != own_; });
+    return othersPresent_;
+}
+
+bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {
+    const auto list = entries();
+    return std::any_of(list.begin(), list.end(), [&](const TurnEntry& e) {
+        return e.window != own && e.earliestPending != 0 &&
+               serverTimeBefore(e.earliestPending, press) && store_.exists(e.window);
+    });
+}
+
+bool PressTurns::unreadPressMayWait(XWindow own, std::uint32_t after) const {
+    const auto list = entries();
+    const bool othersRun = std::any_of(list.begin(), list.end(), [&](const TurnEntry& e) {
+        return e.window != own && store_.exists(e.window);
+    });
+    return othersRun && std::none_of(list.begin(), list.end(), [&](const TurnEntry& e) {
+               return e.window != own && e.latestRead != 0 && serverTimeBefore(after, e.latestRead);
+           });
+}
+
+bool UnheardPress::holds(const PressTurns& turns, XWindow own, std::uint32_t press,
+                         std::int64_t nowMs) {
+    if (!press_ || press_->press != press || nowMs >= press_->untilMs)
+        return false;
+    // Once the other keypad has read its press, its announcement says whether it came first.
+    // Where no other keypad runs, the grab was another program's (a window manager's).
+    if (!turns.unreadPressMayWait(own, press_->previous)) {
+        press_.reset();
+        return false;
+    }
+    return true;
+}
+
+void PasteMark::set(XWindow owner) {
+    clear();
+    marked_ = owner;
+    if (marked_ == 0 || mark_ == kNoAtom)
+        return;
+    store_.setCardinals(marked_, mark_, {1});
+}
+
+void PasteMark::clear() {
+    if (marked_ == 0)
+        return;
+    if (mark_ != kNoAtom)
+        store_.remove(marked_, mark_);
+    marked_ = 0;
+}
+
+bool PasteMark::carried(XWindow window) const {
+    return window != 0 && mark_ != kNoAtom &&
+           store_.get(window, mark_, kCardinalAtom, 1).type != kNoAtom;
+}
+
+} // namespace gd::x11
