@@ -32,9 +32,7 @@ PROGRAMS = ("glyphdeck", "harfpad", "user_keyboard")
 SYCOCA_TOOLS = ("kbuildsycoca6", "kbuildsycoca5")
 # Without a menu file the service cache of KF6 indexes no application at all (a Plasma session
 # has one of its own): one that takes every entry found.
-APPLICATIONS_MENU = """<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
- "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
-<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>
+APPLICATIONS_MENU = """<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>
 <Include><All/></Include></Menu>
 """
 # KWin 6 lists its windows with windowList() and activeWindow, KWin 5 with clientList() and
