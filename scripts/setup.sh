@@ -103,6 +103,8 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   sudo=""
   [ "$(id -u)" = 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # A download the network drops is tried again rather than failing the whole setup.
+  $sudo apt-get -o Acquire::Retries=3 update -qq
+  $sudo apt-get -o Acquire::Retries=3 install -y -qq --no-install-recommends "${missing[@]}" \
+    >/dev/null
 fi
