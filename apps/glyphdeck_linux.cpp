@@ -6,21 +6,18 @@
 #include <cstdlib>
 
 #include "built_in_standard_icons.h"
+#include "desktop_probe.h"
 #include "glyphdeck_dialogs.h"
 #include "glyphdeck_form.h"
 #include "glyphdeck_keypad.h"
 #include "glyphdeck_program.h"
 #include "glyphdeck_window.h"
-#include "gnome_desktop.h"
-#include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
 #include "start_up_heap.h"
-#include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 namespace {
 
@@ -40,19 +37,15 @@ int main(int argc, char* argv[]) {
     const CommandLine commandLine = qt::readCommandLine(glyphdeck::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys) {
-        if (auto status =
-                checkGnomeHotkeys(argc, argv, "glyphdeck", glyphdeck::hotkeyTable(), stdout))
-            return *status;
-        if (auto status = checkWaylandHotkeys("glyphdeck", glyphdeck::hotkeyTable(), stdout))
-            return *status;
-        return x11::checkHotkeys(glyphdeck::hotkeyTable(), wayland::inWaylandSession(), stdout);
-    }
+    const desktop::DesktopProgram program{"glyphdeck", glyphdeck::hotkeyTable()};
+    if (commandLine.checkHotkeys)
+        return desktop::probeDesktop(program)->checkHotkeys(stdout);
     if (auto status = instance::runCommandLine(argc, argv, "glyphdeck", glyphdeck::hotkeyTable()))
         return *status;
+    const auto backend = desktop::probeDesktop(program);
     // The menu bar stays in the window; no global menu is looked for.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    chooseQtPlatform();
+    backend->chooseQtPlatform();
     QApplication app(argc, argv);
     qt::quitOnTermination();
     QApplication::setStyle(new qt::BuiltInStandardIcons);
@@ -76,10 +69,10 @@ int main(int argc, char* argv[]) {
     qt::GlyphdeckDialogs dialogs(title, {shipped + QStringLiteral("/languages")});
     glyphdeck::GlyphdeckKeypad keypad(window, dialogs);
 
-    KeypadServices services({"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine,
-                            window, *window.staging(), window, [&keypad](x11::KeypadHost& host) {
-                                keypad.UseRegisteredHotkeys(host.hotkeys());
-                            });
+    desktop::KeypadServices services(
+        {"glyphdeck", title, icon, glyphdeck::hotkeyTable()}, commandLine, *backend, window,
+        *window.staging(), window,
+        [&keypad](desktop::KeypadHost& host) { keypad.UseRegisteredHotkeys(host.hotkeys()); });
     QObject::connect(&window, &qt::GlyphdeckWindow::keyClicked,
                      [&](int number) { services.click(number); });
     QObject::connect(&window, &qt::GlyphdeckWindow::menuCommand,

@@ -2,38 +2,30 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "gnome_desktop.h"
+#include "desktop_probe.h"
 #include "harfpad_form.h"
 #include "harfpad_program.h"
 #include "harfpad_qt_layout.h"
-#include "hotkey_check.h"
 #include "keypad_services.h"
 #include "program_command_line.h"
 #include "program_icon.h"
 #include "quit_on_termination.h"
 #include "running_instance.h"
 #include "start_up_heap.h"
-#include "wayland_delivery_choice.h"
-#include "wayland_notice.h"
 
 int main(int argc, char* argv[]) {
     // Before Qt: help, version and the check need no display or connection of Qt's.
     const gd::CommandLine commandLine = gd::qt::readCommandLine(gd::harfpad::kProgram, argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
-    if (commandLine.checkHotkeys) {
-        if (auto status =
-                gd::checkGnomeHotkeys(argc, argv, "harfpad", gd::harfpad::hotkeyTable(), stdout))
-            return *status;
-        if (auto status = gd::checkWaylandHotkeys("harfpad", gd::harfpad::hotkeyTable(), stdout))
-            return *status;
-        return gd::x11::checkHotkeys(gd::harfpad::hotkeyTable(), gd::wayland::inWaylandSession(),
-                                     stdout);
-    }
+    const gd::desktop::DesktopProgram program{"harfpad", gd::harfpad::hotkeyTable()};
+    if (commandLine.checkHotkeys)
+        return gd::desktop::probeDesktop(program)->checkHotkeys(stdout);
     if (auto status =
             gd::instance::runCommandLine(argc, argv, "harfpad", gd::harfpad::hotkeyTable()))
         return *status;
-    gd::chooseQtPlatform();
+    const auto backend = gd::desktop::probeDesktop(program);
+    backend->chooseQtPlatform();
     QApplication app(argc, argv);
     gd::qt::quitOnTermination();
     QCoreApplication::setApplicationName(QStringLiteral("harfpad"));
@@ -50,8 +42,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     gd::qt::KeypadWindow window(gd::harfpad::qtLayout());
-    gd::KeypadServices services({"harfpad", title, icon, gd::harfpad::hotkeyTable()}, commandLine,
-                                window, *window.staging(), window);
+    gd::desktop::KeypadServices services({"harfpad", title, icon, gd::harfpad::hotkeyTable()},
+                                         commandLine, *backend, window, *window.staging(), window);
     QObject::connect(&window, &gd::qt::KeypadWindow::keyClicked,
                      [&](int number) { services.click(number); });
     window.show();

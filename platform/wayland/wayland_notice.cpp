@@ -14,11 +14,11 @@ std::string_view variable(const char* name) {
     return value ? std::string_view(value) : std::string_view();
 }
 
-} // namespace
-
 bool inWaylandSession() {
     return isWaylandSession({variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE")});
 }
+
+} // namespace
 
 void tellIfWaylandSession(const QString& caption, const QString& programName,
                           const std::string& whyNot) {

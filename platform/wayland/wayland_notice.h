@@ -6,8 +6,6 @@
 
 namespace gd::wayland {
 
-bool inWaylandSession();
-
 // A box beside the keypad that the user closes when read; nothing outside a Wayland session or
 // where the compositor delivers (whyNot empty).
 void tellIfWaylandSession(const QString& caption, const QString& programName,

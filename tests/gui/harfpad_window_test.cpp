@@ -7,9 +7,10 @@
 #include "harfpad_form.h"
 #include "harfpad_qt_layout.h"
 #include "keypad_host.h"
+#include "offscreen_desktop.h"
 
+using gd::desktop::KeypadHost;
 using gd::qt::KeypadWindow;
-using gd::x11::KeypadHost;
 
 class HarfpadWindowTest : public QObject {
     Q_OBJECT
@@ -101,8 +102,9 @@ class HarfpadWindowTest : public QObject {
     }
 
     void clickDeliversTheCaptionThroughTheHiddenStagingText() {
+        gd::qt::OffscreenDesktop desktop({"harfpad", gd::harfpad::hotkeyTable()}, false);
         KeypadHost host(*window_, *window_->staging(), *window_, gd::harfpad::hotkeyTable(),
-                        {QStringLiteral("GLYPHDECK"), QIcon(), false});
+                        desktop, {QStringLiteral("GLYPHDECK"), QIcon(), false});
         connect(window_.get(), &KeypadWindow::keyClicked, [&](int n) { host.session().click(n); });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

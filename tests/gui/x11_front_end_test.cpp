@@ -12,10 +12,12 @@
 #include "transient_text.h"
 #include "tray_icon.h"
 #include "typing_keys.h"
+#include "x11_desktop.h"
 
 using namespace gd;
 using namespace gd::qt;
 using namespace gd::x11;
+using gd::desktop::KeypadHost;
 using KeyTexts = gd::test::FakeKeys;
 
 class X11FrontEndTest : public QObject {
@@ -168,7 +170,8 @@ class X11FrontEndTest : public QObject {
         auto* staging = new QLineEdit(&window);
         KeyTexts keys;
         keys.texts[3] = QStringLiteral("ğ").toStdU16String();
-        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(),
+        X11Desktop desktop({"harfpad", harfpadHotkeyTable()}, false);
+        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(), desktop,
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
         QVERIFY(!host.onX11());
         host.start();
@@ -186,7 +189,8 @@ class X11FrontEndTest : public QObject {
         QWidget window;
         auto* staging = new QLineEdit(&window);
         KeyTexts keys;
-        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(),
+        X11Desktop desktop({"harfpad", harfpadHotkeyTable()}, false);
+        KeypadHost host(window, *staging, keys, harfpadHotkeyTable(), desktop,
                         {QStringLiteral("GLYPHDECK"), QIcon(), false});
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
         for (const QString& text : {QStringLiteral("ğ"), QString(), QStringLiteral("ß&ẞ")}) {

@@ -10,16 +10,16 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "delivery_settings.h"
 #include "desktop_grab_probe.h"
 #include "message_box.h"
-#include "outside_keys.h"
 #include "x11_delivery_ports.h"
 #include "x11_events.h"
 #include "x11_session.h"
 #include "xlib_calls.h"
 
-namespace gd::x11 {
+namespace gd::desktop {
+
+using namespace x11;
 namespace {
 
 std::int64_t steadyMs() {
@@ -37,43 +37,30 @@ bool activeWindowGrabsWanted() {
 } // namespace
 
 KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
-                       std::span<const HotkeyEntry> table, const KeypadHostOptions& options)
+                       std::span<const HotkeyEntry> table, DesktopBackend& desktop,
+                       const KeypadHostOptions& options)
     : window_(window), trace_(options.verbose),
       tray_(window, options.trayIcon, options.applicationTitle),
       applicationTitle_(options.applicationTitle) {
-    const auto poke = [this] { session_->poke(); };
-    if (options.deliveryPorts)
-        ports_ = options.deliveryPorts(poke, [this](std::string_view step) { trace_(step); });
-    const bool ownPorts = ports_ != nullptr;
+    if (!desktop.description().empty())
+        trace_("desktop: " + desktop.description());
     if (const auto connection = qtX11Connection()) {
         x11_ = std::make_unique<X11Session>(*connection);
         displayName_ = xlib::displayName(connection->display);
-        if (!ownPorts) {
-            if (options.outsideKeys)
-                outsideKeys_ = options.outsideKeys([this](std::string_view step) { trace_(step); });
-            auto ports = std::make_unique<X11DeliveryPorts>(window, staging, *x11_, trace_, poke,
-                                                            outsideKeys_.get());
-            x11Ports_ = ports.get();
-            ports_ = std::move(ports);
-        }
-    } else {
-        // On a Wayland compositor the hotkeys are its bindings, which run --press.
-        registrar_ = std::make_unique<UnavailableRegistrar>(
-            ownPorts ? "bound in the compositor (--print-bindings)" : "no X11 display");
-        if (!ownPorts)
-            ports_ = std::make_unique<qt::OffscreenDeliveryPorts>(window, staging, trace_, poke);
     }
-    // The desktop's own shortcuts reach every window; X11 grabs on XWayland would not.
-    if (options.registrar) {
-        if (auto own = options.registrar([this](HotkeyId id) { session_->hotkey(id); }))
-            registrar_ = std::move(own);
-    }
+    HostContext context{window,        staging,   trace_, [this] { session_->poke(); },
+                        options.bound, x11_.get()};
+    ports_ = desktop.deliveryPorts(context);
+    x11Ports_ = context.x11Ports;
+    registrar_ = desktop.hotkeys(
+        context, [this](HotkeyId id) { session_->hotkey(id); },
+        [this](std::span<const std::pair<HotkeyId, HotkeyStatus>> moved) {
+            session_->hotkeysMoved(moved);
+        });
     HotkeyRegistrar& registrar = registrar_ ? *registrar_ : x11_->grabs();
-    // Keys typed by the compositor and a clipboard it bridges lag behind ours.
-    const DeliveryTiming timing = outsideKeys_ ? bridgedDeliveryTiming() : x11DeliveryTiming();
     session_ = std::make_unique<KeypadSession>(
-        table, SessionPorts{ids_, registrar, *ports_, tray_, keys},
-        x11_ || !ownPorts ? Desktop::X11 : Desktop::Wayland, timing, options.deliveryMethod);
+        table, SessionPorts{ids_, registrar, *ports_, tray_, keys}, desktop.keyNaming(),
+        desktop.timing(), options.deliveryMethod);
     // Application-wide: a click reaches the keypad's native window before its widgets.
     QCoreApplication::instance()->installEventFilter(this);
     if (!x11_)
@@ -250,4 +237,4 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
     return true;
 }
 
-} // namespace gd::x11
+} // namespace gd::desktop

@@ -13,16 +13,14 @@
 #include <string>
 
 #include "command_line.h"
+#include "desktop_backend.h"
 #include "keypad_host.h"
 #include "running_instance.h"
-#include "window_focus.h"
 
 class QLineEdit;
 class QWidget;
 
-namespace gd {
-
-class GnomeDesktop;
+namespace gd::desktop {
 
 struct KeypadProgram {
     const char* name; // "harfpad": the bus name's last part and the desktop file's name
@@ -34,9 +32,9 @@ struct KeypadProgram {
 class KeypadServices {
   public:
     // started runs once the hotkeys are registered and the tray icon is asked for.
-    KeypadServices(KeypadProgram program, const CommandLine& commandLine, QWidget& window,
-                   QLineEdit& staging, const KeyTextSource& keys,
-                   std::function<void(x11::KeypadHost&)> started = {});
+    KeypadServices(KeypadProgram program, const CommandLine& commandLine, DesktopBackend& desktop,
+                   QWidget& window, QLineEdit& staging, const KeyTextSource& keys,
+                   std::function<void(KeypadHost&)> started = {});
     ~KeypadServices();
 
     // A key clicked in the window; none can be before the first pass.
@@ -47,16 +45,13 @@ class KeypadServices {
 
     KeypadProgram program_;
     CommandLine commandLine_;
+    DesktopBackend& desktop_;
     QWidget& window_;
     QLineEdit& staging_;
     const KeyTextSource& keys_;
-    std::function<void(x11::KeypadHost&)> started_;
-    std::string waylandWhyNot_;                     // why the compositor cannot deliver, if so
-    std::string windowsWhyNot_;                     // why it tells nothing of windows, if so
-    std::unique_ptr<wayland::WindowFocus> windows_; // sway's IPC (and our bindings), or KWin's
-    std::unique_ptr<GnomeDesktop> gnome_;           // on GNOME: its remote desktop and shortcuts
-    std::optional<x11::KeypadHost> host_;
+    std::function<void(KeypadHost&)> started_;
+    std::optional<KeypadHost> host_;
     std::unique_ptr<instance::KeypadService> service_;
 };
 
-} // namespace gd
+} // namespace gd::desktop

@@ -11,31 +11,24 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "desktop_names.h"
+#include "delivery_settings.h"
 #include "display_session.h"
+#include "hotkey_check.h"
 #include "hotkey_health.h"
 #include "message_box.h"
 #include "remote_desktop.h"
 #include "remote_desktop_keys.h"
 #include "restore_token.h"
 #include "shortcut_registrar.h"
-#include "wayland_connection.h"
 #include "wayland_notice.h"
+#include "x11_desktop.h"
 
-namespace gd {
+namespace gd::gnome {
 namespace {
 
 bool set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
-}
-
-// A compositor answers and offers neither of the ways the wlroots delivery needs.
-bool compositorTakesNoKeys() {
-    if (!set("WAYLAND_DISPLAY"))
-        return false;
-    const auto connection = wayland::Connection::open();
-    return connection && !connection->virtualKeyboards() && !connection->dataControl();
 }
 
 std::string selfPath() {
@@ -44,7 +37,7 @@ std::string selfPath() {
     return error ? std::string() : self.string();
 }
 
-gnome::ShortcutOwner owner(const std::string& program) {
+ShortcutOwner owner(const std::string& program) {
     return {program, selfPath()};
 }
 
@@ -53,10 +46,9 @@ bool settingsDaemonRuns() {
     return bus && bus->isServiceRegistered(QStringLiteral("org.gnome.SettingsDaemon.MediaKeys"));
 }
 
-std::string routeName(const gnome::RemoteDesktop& remote) {
-    return remote.route() == gnome::RemoteDesktop::Route::Portal
-               ? "GNOME's RemoteDesktop portal"
-               : "mutter's RemoteDesktop interface";
+std::string routeName(const RemoteDesktop& remote) {
+    return remote.route() == RemoteDesktop::Route::Portal ? "GNOME's RemoteDesktop portal"
+                                                          : "mutter's RemoteDesktop interface";
 }
 
 QString offeredMarker(const std::string& program) {
@@ -67,88 +59,97 @@ QString offeredMarker(const std::string& program) {
 
 } // namespace
 
-void chooseQtPlatform() {
-    if (set("QT_QPA_PLATFORM") || !set("DISPLAY"))
-        return;
-    if (compositorTakesNoKeys())
+GnomeDesktop::GnomeDesktop(desktop::DesktopProgram program, bool xwayland, bool waylandSession)
+    : program_(program), name_(program.name), xwayland_(xwayland), waylandSession_(waylandSession),
+      token_(std::make_unique<RestoreToken>(
+          RestoreToken::forProgram(QString::fromUtf8(program.name)))) {}
+
+GnomeDesktop::~GnomeDesktop() = default;
+
+void GnomeDesktop::chooseQtPlatform() {
+    if (xwayland_ && !set("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-std::optional<int> checkGnomeHotkeys(int argc, char** argv, const char* program,
-                                     std::span<const HotkeyEntry> table, std::FILE* out) {
-    if (!compositorTakesNoKeys())
-        return std::nullopt;
-    if (!set("DISPLAY")) {
+int GnomeDesktop::checkHotkeys(std::FILE* out) {
+    if (!xwayland_) {
         // No XWayland either: the X11 check's lines follow this one.
         std::fprintf(out, "%s (no XWayland)\n", std::string(kPasteYourselfCheckLine).c_str());
-        return std::nullopt;
+        return x11::checkHotkeys(program_.hotkeys, waylandSession_, out);
     }
     // The bus wants an application object; a core one opens no window.
+    int argc = 1;
+    char name[] = "check";
+    char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     QString whyNot;
-    const auto remote = gnome::RemoteDesktop::find(whyNot);
+    const auto remote = RemoteDesktop::find(whyNot);
     const std::string typing =
         remote ? "Typing: Ctrl+V through " + routeName(*remote)
                : std::string(kPasteYourselfCheckLine) + " (" + whyNot.toStdString() + ")";
-    gnome::ShortcutRegistrar registrar(gnome::GnomeShortcuts::open(), owner(program), table,
-                                       settingsDaemonRuns());
+    ShortcutRegistrar registrar(GnomeShortcuts::open(), owner(name_), program_.hotkeys,
+                                settingsDaemonRuns());
     CountingIdSource ids;
-    const HotkeyCheck check = checkHotkeys(table, ids, registrar, winKeyName(Desktop::X11));
+    const HotkeyCheck check =
+        gd::checkHotkeys(program_.hotkeys, ids, registrar, winKeyName(Desktop::X11));
     std::fprintf(out, "%s\n%s", typing.c_str(), check.report.c_str());
     std::fflush(out);
     return remote && check.exitStatus == 0 ? 0 : 1;
 }
 
-std::unique_ptr<GnomeDesktop> GnomeDesktop::find(const char* program,
-                                                 std::span<const HotkeyEntry> table) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !compositorTakesNoKeys())
-        return nullptr;
-    return std::unique_ptr<GnomeDesktop>(new GnomeDesktop(program, table));
-}
-
-GnomeDesktop::GnomeDesktop(const char* program, std::span<const HotkeyEntry> table)
-    : program_(program), table_(table),
-      token_(std::make_unique<gnome::RestoreToken>(
-          gnome::RestoreToken::forProgram(QString::fromUtf8(program)))) {
-    QString whyNot;
-    remote_ = gnome::RemoteDesktop::find(whyNot);
-    whyNot_ = whyNot.toStdString();
-}
-
-GnomeDesktop::~GnomeDesktop() = default;
-
-void GnomeDesktop::addTo(x11::KeypadHostOptions& options) {
-    if (remote_) {
-        options.outsideKeys = [this](std::function<void(std::string_view)> trace) {
-            return std::make_unique<gnome::RemoteDesktopKeys>(*remote_, std::move(trace));
-        };
+std::unique_ptr<DeliveryPorts> GnomeDesktop::deliveryPorts(desktop::HostContext& context) {
+    onX11_ = context.x11 != nullptr;
+    if (!onX11_) {
+        whyNot_ = "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+        context.trace("wayland: " + whyNot_);
+        return x11::portsUnderQt(context);
     }
-    // GNOME's custom shortcuts run --press: nothing to hear here.
-    options.registrar = [this](std::function<void(HotkeyId)>) -> std::unique_ptr<HotkeyRegistrar> {
-        return std::make_unique<gnome::ShortcutRegistrar>(
-            gnome::GnomeShortcuts::open(), owner(program_), table_, settingsDaemonRuns());
-    };
+    QString whyNot;
+    remote_ = RemoteDesktop::find(whyNot);
+    whyNot_ = whyNot.toStdString();
+    if (remote_) {
+        const qt::Trace& trace = context.trace;
+        keys_ = std::make_unique<RemoteDesktopKeys>(
+            *remote_, [&trace](std::string_view step) { trace(step); });
+    }
+    return x11::portsUnderQt(context, keys_.get());
 }
 
-void GnomeDesktop::offerShortcuts(const QString& caption) {
-    const auto shortcuts = gnome::GnomeShortcuts::open();
+std::unique_ptr<HotkeyRegistrar>
+GnomeDesktop::hotkeys(desktop::HostContext&, desktop::HotkeyPressed, desktop::HotkeysMoved) {
+    if (!onX11_)
+        return std::make_unique<UnavailableRegistrar>("no X11 display");
+    // GNOME's custom shortcuts run --press: nothing to hear here.
+    return std::make_unique<ShortcutRegistrar>(GnomeShortcuts::open(), owner(name_),
+                                               program_.hotkeys, settingsDaemonRuns());
+}
+
+DeliveryTiming GnomeDesktop::timing() const {
+    // Keys typed by the compositor and a clipboard it bridges lag behind ours.
+    return keys_ ? x11::bridgedDeliveryTiming() : x11::x11DeliveryTiming();
+}
+
+void GnomeDesktop::beforeHotkeys(const QString& caption) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto shortcuts = GnomeShortcuts::open();
     if (!shortcuts)
         return;
-    const auto missing = gnome::missingShortcuts(*shortcuts, owner(program_), table_);
-    const QString marker = offeredMarker(program_);
+    const auto missing = missingShortcuts(*shortcuts, owner(name_), program_.hotkeys);
+    const QString marker = offeredMarker(name_);
     if (missing.empty() || QFileInfo::exists(marker))
         return;
     std::string combinations;
-    for (const HotkeyEntry& entry : table_)
+    for (const HotkeyEntry& entry : program_.hotkeys)
         for (const DesktopShortcut& shortcut : missing)
             if (shortcut.binding == gtkAccelerator(entry))
                 combinations += (combinations.empty() ? "" : ", ") +
                                 combinationLabel(entry, winKeyName(Desktop::X11));
     const std::string text =
-        "GNOME keeps global hotkeys to itself, so " + program_ +
+        "GNOME keeps global hotkeys to itself, so " + name_ +
         "'s hotkeys work only as GNOME keyboard shortcuts.\n\nAdd these to GNOME's custom "
         "shortcuts? " +
-        combinations + ". Each runs \"" + program_ +
+        combinations + ". Each runs \"" + name_ +
         " --press N\". You can change or remove them in Settings, Keyboard, View and Customize "
         "Shortcuts, Custom Shortcuts.\n\nThis is asked once.";
     qt::MessageBox box(caption, QString::fromStdString(text),
@@ -158,12 +159,16 @@ void GnomeDesktop::offerShortcuts(const QString& caption) {
     QDir().mkpath(QFileInfo(marker).path());
     QFile(marker).open(QIODevice::WriteOnly);
     if (yes)
-        gnome::createShortcuts(*shortcuts, owner(program_), table_);
+        createShortcuts(*shortcuts, owner(name_), program_.hotkeys);
 }
 
-void GnomeDesktop::start(const QString& caption, std::function<void(std::string_view)> trace) {
+void GnomeDesktop::started(const QString& caption, std::function<void(std::string_view)> trace) {
     caption_ = caption;
     trace_ = std::move(trace);
+    if (!onX11_) {
+        wayland::tellIfWaylandSession(caption, QString::fromUtf8(program_.name), whyNot_);
+        return;
+    }
     if (!remote_) {
         tell(whyNot_);
         return;
@@ -178,11 +183,11 @@ void GnomeDesktop::start(const QString& caption, std::function<void(std::string_
 
 void GnomeDesktop::explain(std::function<void()> go) {
     const std::string text =
-        program_ +
+        name_ +
         " types a key's characters by putting them on the clipboard and pressing Ctrl+V for "
         "you, which GNOME lets a program do through its remote desktop.\n\nGNOME will now ask "
         "whether " +
-        program_ + " may use your keyboard (\"Remote Desktop\"). " +
+        name_ + " may use your keyboard (\"Remote Desktop\"). " +
         (remote_->keepsPermission() ? "Allow it, and it will not ask again."
                                     : "Allow it; this version of GNOME asks at every start.") +
         "\n\nIf you do not, a key's text still goes on the clipboard, and you paste it with "
@@ -203,7 +208,7 @@ void GnomeDesktop::tell(const std::string& whyNot) {
     told_ = true;
     if (trace_)
         trace_("told the user to paste with Ctrl+V: " + whyNot);
-    wayland::tellWaylandNotice(caption_, QString::fromStdString(program_), whyNot);
+    wayland::tellWaylandNotice(caption_, QString::fromStdString(name_), whyNot);
 }
 
-} // namespace gd
+} // namespace gd::gnome

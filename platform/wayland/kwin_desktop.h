@@ -1,0 +1,39 @@
+#pragma once
+// KWin: keys through its fake input and the clipboard through data-control (both offered to
+// programs its .desktop entry lists for them), the window the user was typing in from its
+// window list, and the hotkeys as kglobalaccel's global shortcuts, written in the current
+// keyboard layout and written again when it changes.
+#include <memory>
+#include <string>
+
+#include "desktop_backend.h"
+
+namespace gd::wayland {
+
+class PlasmaWindows;
+
+class KWinDesktop final : public desktop::DesktopBackend {
+  public:
+    KWinDesktop(desktop::DesktopProgram program, bool waylandSession);
+    ~KWinDesktop() override;
+
+    // Through kglobalaccel where it answers, else as on X11.
+    int checkHotkeys(std::FILE* out) override;
+    std::unique_ptr<DeliveryPorts> deliveryPorts(desktop::HostContext& context) override;
+    std::unique_ptr<HotkeyRegistrar> hotkeys(desktop::HostContext& context,
+                                             desktop::HotkeyPressed pressed,
+                                             desktop::HotkeysMoved moved) override;
+    DeliveryTiming timing() const override;
+    Desktop keyNaming() const override;
+    void started(const QString& caption, std::function<void(std::string_view)> trace) override;
+
+  private:
+    desktop::DesktopProgram program_;
+    bool waylandSession_;
+    std::unique_ptr<PlasmaWindows> windows_;
+    bool onX11_ = false;
+    bool ownPorts_ = false;
+    std::string whyNot_; // why the compositor cannot deliver, if so
+};
+
+} // namespace gd::wayland
