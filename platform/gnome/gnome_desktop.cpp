@@ -166,7 +166,8 @@ void GnomeDesktop::started(const QString& caption, std::function<void(std::strin
     caption_ = caption;
     trace_ = std::move(trace);
     if (!onX11_) {
-        wayland::tellIfWaylandSession(caption, QString::fromUtf8(program_.name), whyNot_);
+        wayland::tellIfWaylandSession(waylandSession_, caption, QString::fromUtf8(program_.name),
+                                      whyNot_);
         return;
     }
     if (!remote_) {

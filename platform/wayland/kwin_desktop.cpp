@@ -94,7 +94,7 @@ Desktop KWinDesktop::keyNaming() const {
 }
 
 void KWinDesktop::started(const QString& caption, std::function<void(std::string_view)>) {
-    tellIfWaylandSession(caption, QString::fromUtf8(program_.name), whyNot_);
+    tellIfWaylandSession(waylandSession_, caption, QString::fromUtf8(program_.name), whyNot_);
 }
 
 } // namespace gd::wayland

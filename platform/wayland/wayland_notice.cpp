@@ -1,28 +1,15 @@
 #include "wayland_notice.h"
 
 #include <QGuiApplication>
-#include <cstdlib>
 
 #include "display_session.h"
 #include "message_box.h"
 
 namespace gd::wayland {
-namespace {
 
-std::string_view variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string_view(value) : std::string_view();
-}
-
-bool inWaylandSession() {
-    return isWaylandSession({variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE")});
-}
-
-} // namespace
-
-void tellIfWaylandSession(const QString& caption, const QString& programName,
+void tellIfWaylandSession(bool waylandSession, const QString& caption, const QString& programName,
                           const std::string& whyNot) {
-    if (!inWaylandSession() || whyNot.empty())
+    if (!waylandSession || whyNot.empty())
         return;
     tellWaylandNotice(caption, programName, whyNot);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A Linux program in a Wayland session: it is told so from the environment and, where the
-// compositor cannot take its typing either, says once at start what does not work.
+// A Linux program in a Wayland session whose compositor cannot take its typing says once at
+// start what does not work.
 #include <QString>
 #include <string>
 
@@ -8,7 +8,7 @@ namespace gd::wayland {
 
 // A box beside the keypad that the user closes when read; nothing outside a Wayland session or
 // where the compositor delivers (whyNot empty).
-void tellIfWaylandSession(const QString& caption, const QString& programName,
+void tellIfWaylandSession(bool waylandSession, const QString& caption, const QString& programName,
                           const std::string& whyNot);
 
 // The same box, shown at once.

@@ -49,7 +49,7 @@ Desktop WlrootsDesktop::keyNaming() const {
 }
 
 void WlrootsDesktop::started(const QString& caption, std::function<void(std::string_view)>) {
-    tellIfWaylandSession(caption, QString::fromUtf8(program_.name), whyNot_);
+    tellIfWaylandSession(waylandSession_, caption, QString::fromUtf8(program_.name), whyNot_);
 }
 
 } // namespace gd::wayland
