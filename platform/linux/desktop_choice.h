@@ -12,6 +12,7 @@ struct SessionLook {
     bool virtualKeyboard = false; // it offers a keyboard of our own (zwp_virtual_keyboard_v1)
     bool dataControl = false;     // and a clipboard without focus (zwlr_data_control_v1)
     bool kwin = false;            // it shows KWin's own interfaces
+    bool swayIpc = false;         // SWAYSOCK names sway's IPC socket
 };
 
 enum class DesktopKind {

@@ -23,6 +23,7 @@ std::string_view variable(const char* name) {
 SessionLook lookAtSession() {
     SessionLook look;
     look.x11Display = !variable("DISPLAY").empty();
+    look.swayIpc = !variable("SWAYSOCK").empty();
     if (const auto connection = wayland::Connection::open()) {
         look.waylandAnswers = true;
         look.virtualKeyboard = connection->virtualKeyboards() != nullptr;

@@ -48,8 +48,12 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
         x11_ = std::make_unique<X11Session>(*connection);
         displayName_ = xlib::displayName(connection->display);
     }
-    HostContext context{window,        staging,   trace_, [this] { session_->poke(); },
-                        options.bound, x11_.get()};
+    // The desktop may hear of a change while its parts are made, before the session exists.
+    const auto poke = [this] {
+        if (session_)
+            session_->poke();
+    };
+    HostContext context{window, staging, trace_, poke, options.bound, x11_.get()};
     ports_ = desktop.deliveryPorts(context);
     x11Ports_ = context.x11Ports;
     registrar_ = desktop.hotkeys(
