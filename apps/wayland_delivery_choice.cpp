@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "compositor_bindings.h"
 #include "desktop_names.h"
 #include "hotkey_health.h"
 #include "keypad_delivery_ports.h"
@@ -12,6 +13,7 @@
 #include "plasma_windows.h"
 #include "seat_layout.h"
 #include "sway_ipc.h"
+#include "wayland_connection.h"
 
 namespace gd {
 
@@ -76,6 +78,27 @@ openKGlobalAccel(const char* program, const wayland::KGlobalAccelRegistrar::Pres
     return registrar;
 }
 
+// Where the compositor binds keys itself, the check says so and what prints its bindings.
+std::optional<int> checkCompositorBindings(const char* program, std::span<const HotkeyEntry> table,
+                                           std::FILE* out) {
+    const auto connection = wayland::Connection::open();
+    const wayland::Compositor compositor =
+        connection ? connection->compositor() : wayland::Compositor::Unknown;
+    using Format = instance::BindingsFormat;
+    const std::optional<Format> format = compositor == wayland::Compositor::Sway    ? Format::Sway
+                                         : compositor == wayland::Compositor::Labwc ? Format::Labwc
+                                         : compositor == wayland::Compositor::OtherWlroots
+                                             ? Format::List
+                                             : std::optional<Format>();
+    if (!format)
+        return std::nullopt;
+    const instance::BindingsCheck check = instance::checkCompositorBindings(
+        table, program, wayland::messageSubject(compositor), *format);
+    std::fputs(check.report.c_str(), out);
+    std::fflush(out);
+    return check.exitStatus;
+}
+
 } // namespace
 
 x11::HotkeyRegistrarFactory waylandHotkeys(const char* program,
@@ -96,7 +119,7 @@ std::optional<int> checkWaylandHotkeys(const char* program, std::span<const Hotk
     QCoreApplication app(argc, argv); // for the session bus
     auto registrar = openKGlobalAccel(program, {});
     if (!registrar)
-        return std::nullopt;
+        return checkCompositorBindings(program, table, out);
     CountingIdSource ids;
     const HotkeyCheck check = checkHotkeys(table, ids, *registrar, winKeyName(Desktop::Wayland));
     std::fputs(check.report.c_str(), out);
