@@ -7,6 +7,7 @@
 
 #include "compositor_bindings.h"
 #include "desktop_names.h"
+#include "foreign_toplevels.h"
 #include "hotkey_health.h"
 #include "keypad_delivery_ports.h"
 #include "kglobalaccel_registrar.h"
@@ -23,7 +24,10 @@ waylandWindowFocus(std::function<void()> focusChanged,
     // A poke once sway's keyboards settle makes the delivery's flush put our keymap back.
     if (auto sway = wayland::SwayIpc::connect({focusChanged, std::move(binding), focusChanged}))
         return sway;
-    return wayland::PlasmaWindows::open(std::move(focusChanged), whyNot);
+    if (auto plasma = wayland::PlasmaWindows::open(focusChanged, whyNot))
+        return plasma;
+    return wayland::ForeignToplevels::open(QCoreApplication::applicationName().toStdString(),
+                                           std::move(focusChanged), whyNot);
 }
 
 x11::DeliveryPortsFactory waylandDeliveryPorts(QWidget& window, std::string& whyNotOut,

@@ -23,8 +23,8 @@ class WindowFocus;
 }
 
 // What the compositor tells of other programs' windows: sway's IPC (which also brings the
-// bindings' commands), else KWin's window management; null, with the reason in whyNot, where
-// it tells nothing.
+// bindings' commands), else KWin's window management, else wlroots' foreign toplevels; null,
+// with the reason in whyNot, where it tells nothing.
 std::unique_ptr<wayland::WindowFocus>
 waylandWindowFocus(std::function<void()> focusChanged,
                    std::function<void(std::string_view command)> binding, std::string& whyNot);
