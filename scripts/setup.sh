@@ -84,7 +84,7 @@ case "$release" in
   # (Debian 12's clipit is a script that starts diodon instead).
   12) tests+=(libclang-rt-14-dev libkf5service-bin parcellite) ;;
   # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends.
-  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld) ;;
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc) ;;
 esac
 
 packages=("${build[@]}")

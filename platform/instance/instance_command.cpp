@@ -8,64 +8,34 @@
 #include "instance_channel.h"
 
 namespace gd::instance {
-namespace {
-
-std::string swayKeyName(VirtualKey key) {
-    if (key >= 'A' && key <= 'Z')
-        return std::string(1, static_cast<char>(key - 'A' + 'a'));
-    if (key >= '0' && key <= '9')
-        return std::string(1, static_cast<char>(key));
-    return {};
-}
-
-} // namespace
-
 InstanceCommand parseInstanceCommand(int argc, const char* const* argv, int keyCount) {
     using Kind = InstanceCommand::Kind;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--press") {
             if (i + 1 >= argc)
-                return {Kind::Invalid, 0, "--press needs a key number"};
+                return {Kind::Invalid, 0, BindingsFormat::Sway, "--press needs a key number"};
             const std::string_view value = argv[i + 1];
             int key = 0;
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), key);
             if (error != std::errc() || end != value.data() + value.size() || key < 1 ||
                 key > keyCount)
-                return {Kind::Invalid, 0,
+                return {Kind::Invalid, 0, BindingsFormat::Sway,
                         "--press needs a key number from 1 to " + std::to_string(keyCount) +
                             ", not \"" + std::string(value) + "\""};
-            return {Kind::Press, key, {}};
+            return {Kind::Press, key, BindingsFormat::Sway, {}};
         }
         if (arg == "--print-bindings") {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]) != "sway")
-                return {Kind::Invalid, 0, "--print-bindings knows one compositor: sway"};
-            return {Kind::PrintBindings, 0, {}};
+            const auto format = i + 1 < argc ? bindingsFormatNamed(argv[i + 1]) : std::nullopt;
+            if (!format)
+                return {Kind::Invalid, 0, BindingsFormat::Sway,
+                        "--print-bindings knows sway, labwc, and list (the combinations and "
+                        "their commands, for any other compositor)"};
+            return {Kind::PrintBindings, 0, *format, {}};
         }
     }
     return {};
-}
-
-std::string swayBindings(std::span<const HotkeyEntry> table, const std::string& program) {
-    std::string lines = "no_focus [app_id=\"" + program + "\"]\n";
-    for (const HotkeyEntry& entry : table) {
-        const std::string key = swayKeyName(entry.key);
-        if (key.empty())
-            continue;
-        std::string combination;
-        if (entry.modifiers & MOD_WIN)
-            combination += "Mod4+";
-        if (entry.modifiers & MOD_CONTROL)
-            combination += "Ctrl+";
-        if (entry.modifiers & MOD_ALT)
-            combination += "Mod1+";
-        if (entry.modifiers & MOD_SHIFT)
-            combination += "Shift+";
-        lines += "bindsym " + combination + key + " nop " + program + " --press " +
-                 std::to_string(entry.keyNumber) + "\n";
-    }
-    return lines;
 }
 
 int boundKey(std::string_view command, std::string_view program, int keyCount) {
@@ -87,7 +57,7 @@ int runInstanceCommand(const InstanceCommand& command, const char* program,
         std::fprintf(err, "%s: %s\n", program, command.message.c_str());
         return 2;
     case Kind::PrintBindings:
-        std::fputs(swayBindings(table, program).c_str(), out);
+        std::fputs(writeBindings(command.format, table, program).c_str(), out);
         return 0;
     case Kind::Press: {
         const ForwardResult result = forwardPress(QString::fromUtf8(program), command.key);

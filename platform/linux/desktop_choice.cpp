@@ -9,9 +9,8 @@ DesktopKind chooseDesktop(const SessionLook& look) {
     if (look.waylandAnswers && !look.virtualKeyboard && !look.dataControl)
         return DesktopKind::Gnome;
     // KWin before the wlroots way: KWin types through its fake input, which it offers only to
-    // programs listed for it, and keeps one modifier state for every keyboard. sway offers
-    // some of KWin's interfaces too (its server-side decorations) but has an IPC of its own.
-    if (look.waylandAnswers && look.kwin && !look.swayIpc)
+    // programs listed for it, and keeps one modifier state for every keyboard.
+    if (look.waylandAnswers && look.kwin)
         return DesktopKind::KWin;
     if (look.waylandAnswers)
         return DesktopKind::Wlroots;

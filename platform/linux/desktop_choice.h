@@ -1,7 +1,7 @@
 #pragma once
 // Which Linux desktop the keypads run on, decided once at start from what the session shows:
-// the X display, the Wayland compositor's globals and the login manager's word. Never from a
-// desktop's name: a compositor counts as KWin, sway or GNOME's mutter by what it offers.
+// the X display and the Wayland compositor's globals. A compositor counts as GNOME's mutter, KWin
+// or a wlroots one by what it offers (wayland::identifyCompositor names which).
 #include <string_view>
 
 namespace gd::desktop {
@@ -11,8 +11,7 @@ struct SessionLook {
     bool waylandAnswers = false;  // a compositor answered on WAYLAND_DISPLAY
     bool virtualKeyboard = false; // it offers a keyboard of our own (zwp_virtual_keyboard_v1)
     bool dataControl = false;     // and a clipboard without focus (zwlr_data_control_v1)
-    bool kwin = false;            // it shows KWin's own interfaces
-    bool swayIpc = false;         // SWAYSOCK names sway's IPC socket
+    bool kwin = false;            // it is KWin, by what KWin alone shows
 };
 
 enum class DesktopKind {

@@ -33,8 +33,10 @@ constexpr ToolkitOption kQtOptions[] = {
 // Read again, with their values checked, by the running instance's channel.
 constexpr ValueOption kInstanceOptions[] = {
     {"press", "N", "Type key N's text through the running keypad, and exit."},
-    {"print-bindings", "sway",
-     "Print the lines for sway's configuration that make the hotkeys run --press, and exit."},
+    {"print-bindings", "sway|labwc|list",
+     "Print what makes the compositor's own key bindings run --press: lines for sway's "
+     "configuration, keybinds for labwc's rc.xml, or a list of combinations and commands for "
+     "any other; and exit."},
 };
 
 } // namespace

@@ -16,11 +16,15 @@ namespace {
 
 // KWin offers fake input only to programs listed for it.
 std::string noKeyboardReason(const Connection& connection) {
-    if (connection.isKWin())
+    const Compositor compositor = connection.compositor();
+    if (compositor == Compositor::KWin)
         return "KWin does not let this program type (org_kde_kwin_fake_input): its .desktop "
                "entry must name it at this path with "
-               "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (then run kbuildsycoca5)";
-    return "the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1)";
+               "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (the installed package's "
+               "entry does: once KDE's cache has indexed it, after " +
+               std::string(serviceCacheCommand()) + " or a new login, nothing more is needed)";
+    return std::string(messageSubject(compositor)) +
+           " offers no virtual keyboard (zwp_virtual_keyboard_v1)";
 }
 
 } // namespace

@@ -71,13 +71,17 @@ const org_kde_plasma_window_management_listener kManagerListener{
 
 // KWin hides its window list from programs not listed for it.
 std::string unavailableReason(const Connection& connection) {
-    if (connection.isKWin())
+    const Compositor compositor = connection.compositor();
+    if (compositor == Compositor::KWin)
         return "KWin does not tell this program of its windows "
                "(org_kde_plasma_window_management): its .desktop entry must name it at this "
                "path with X-KDE-Wayland-Interfaces listing org_kde_plasma_window_management "
-               "(then run kbuildsycoca5); a key used in the keypad cannot give the focus back";
-    return "the compositor tells nothing of other programs' windows "
-           "(org_kde_plasma_window_management)";
+               "(the installed package's entry does: once KDE's cache has indexed it, after " +
+               std::string(serviceCacheCommand()) +
+               " or a new login, nothing more is needed); a key used in the keypad cannot give "
+               "the focus back";
+    return std::string(messageSubject(compositor)) +
+           " tells nothing of other programs' windows (org_kde_plasma_window_management)";
 }
 
 } // namespace

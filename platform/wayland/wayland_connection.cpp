@@ -80,9 +80,14 @@ bool Connection::offers(std::string_view interface) const {
                        [&](const Global& g) { return g.interface == interface; });
 }
 
-bool Connection::isKWin() const {
-    return std::any_of(globals_.begin(), globals_.end(),
-                       [](const Global& g) { return g.interface.starts_with("org_kde_"); });
+Compositor Connection::compositor() const {
+    std::vector<std::string> interfaces;
+    for (const Global& g : globals_)
+        interfaces.push_back(g.interface);
+    const char* swaySocket = std::getenv("SWAYSOCK");
+    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return identifyCompositor(
+        {interfaces, swaySocket ? swaySocket : "", currentDesktop ? currentDesktop : ""});
 }
 
 void* Connection::bindOwn(const wl_interface& interface, std::uint32_t version) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compositor_identity.h"
+
 struct wl_display;
 struct wl_interface;
 struct wl_registry;
@@ -34,9 +36,9 @@ class Connection {
 
     const std::vector<Global>& globals() const { return globals_; }
     bool offers(std::string_view interface) const;
-    // KWin shows itself by its own interfaces, and hides some of them from programs not listed
-    // for them in a .desktop entry.
-    bool isKWin() const;
+    // Which compositor this is, from its globals and the session's environment (KWin hides
+    // some of its interfaces from programs not listed for them in a .desktop entry, not all).
+    Compositor compositor() const;
     // A proxy of its own for the first global of interface's kind (to listen to its events from
     // the start), at most at version; null where none is offered.
     void* bindOwn(const wl_interface& interface, std::uint32_t version);

@@ -1,33 +1,47 @@
 #include "wlroots_desktop.h"
 
+#include <QCoreApplication>
+
+#include "compositor_bindings.h"
 #include "compositor_ports.h"
 #include "delivery_settings.h"
-#include "hotkey_check.h"
+#include "foreign_toplevels.h"
 #include "sway_ipc.h"
 #include "wayland_notice.h"
 
 namespace gd::wayland {
 
-WlrootsDesktop::WlrootsDesktop(desktop::DesktopProgram program, bool waylandSession)
-    : program_(program), waylandSession_(waylandSession) {}
+WlrootsDesktop::WlrootsDesktop(desktop::DesktopProgram program, Compositor compositor,
+                               bool waylandSession)
+    : program_(program), compositor_(compositor), waylandSession_(waylandSession) {}
 
 WlrootsDesktop::~WlrootsDesktop() = default;
 
 int WlrootsDesktop::checkHotkeys(std::FILE* out) {
-    return x11::checkHotkeys(program_.hotkeys, waylandSession_, out);
+    using Format = instance::BindingsFormat;
+    const Format format = compositor_ == Compositor::Sway    ? Format::Sway
+                          : compositor_ == Compositor::Labwc ? Format::Labwc
+                                                             : Format::List;
+    const instance::BindingsCheck check = instance::checkCompositorBindings(
+        program_.hotkeys, program_.name, messageSubject(compositor_), format);
+    std::fputs(check.report.c_str(), out);
+    std::fflush(out);
+    return check.exitStatus;
 }
 
 std::unique_ptr<DeliveryPorts> WlrootsDesktop::deliveryPorts(desktop::HostContext& context) {
     // A poke once sway's keyboards settle makes the delivery's flush put our keymap back.
-    sway_ = SwayIpc::connect({context.poke, context.bound, context.poke});
     std::function<std::uint64_t()> keymapResets;
-    if (sway_)
-        keymapResets = [sway = sway_.get()] { return sway->keymapResets(); };
+    std::string windowsWhyNot;
+    if (auto sway = SwayIpc::connect({context.poke, context.bound, context.poke})) {
+        keymapResets = [raw = sway.get()] { return raw->keymapResets(); };
+        windows_ = std::move(sway);
+    } else {
+        windows_ = ForeignToplevels::open(QCoreApplication::applicationName().toStdString(),
+                                          context.poke, windowsWhyNot);
+    }
     CompositorPorts opened =
-        openCompositorPorts(context, sway_.get(),
-                            "the compositor tells nothing of other programs' windows (sway's "
-                            "IPC does not answer)",
-                            std::move(keymapResets));
+        openCompositorPorts(context, windows_.get(), windowsWhyNot, std::move(keymapResets));
     onX11_ = context.x11 != nullptr;
     ownPorts_ = opened.own;
     whyNot_ = opened.whyNot;

@@ -15,13 +15,11 @@ struct Case {
     DesktopKind kind;
 };
 
-// x11Display, waylandAnswers, virtualKeyboard, dataControl, kwin, swayIpc
+// x11Display, waylandAnswers, virtualKeyboard, dataControl, kwin
 const Case kCases[] = {
-    {"plain X11", {true, false, false, false, false, false}, DesktopKind::X11},
-    // sway 1.7 offers KWin's server-side decoration interface.
-    {"sway with XWayland", {true, true, true, true, true, true}, DesktopKind::Wlroots},
-    {"sway without XWayland", {false, true, true, true, false, true}, DesktopKind::Wlroots},
-    {"another wlroots compositor", {false, true, true, true, false, false}, DesktopKind::Wlroots},
+    {"plain X11", {true, false, false, false, false}, DesktopKind::X11},
+    {"sway with XWayland", {true, true, true, true, false}, DesktopKind::Wlroots},
+    {"labwc without XWayland", {false, true, true, true, false}, DesktopKind::Wlroots},
     // Its fake input is hidden from programs not listed for it; its data-control is not.
     {"KWin, not listed for fake input", {true, true, false, true, true}, DesktopKind::KWin},
     {"KWin, listed", {false, true, false, true, true}, DesktopKind::KWin},

@@ -1,4 +1,5 @@
-// The command lines a hotkey or a second launch runs: --press N and --print-bindings sway.
+// The command lines a hotkey or a second launch runs: --press N and --print-bindings, and what
+// --print-bindings writes for each compositor.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ InstanceCommand parse(std::vector<const char*> args, int keyCount = 12) {
     args.insert(args.begin(), "harfpad");
     return parseInstanceCommand(static_cast<int>(args.size()), args.data(), keyCount);
 }
+
+constexpr const char* kUnknownFormat = "--print-bindings knows sway, labwc, and list (the "
+                                       "combinations and their commands, for any other "
+                                       "compositor)";
 
 TEST(InstanceCommandTest, ReadsTheKeyNumberOrSaysWhatIsWrong) {
     struct Case {
@@ -44,11 +49,11 @@ TEST(InstanceCommandTest, ReadsTheKeyNumberOrSaysWhatIsWrong) {
         {{"--press", ""}, Kind::Invalid, 0, "--press needs a key number from 1 to 12, not \"\""},
         {{"--press"}, Kind::Invalid, 0, "--press needs a key number"},
         {{"--print-bindings", "sway"}, Kind::PrintBindings, 0, ""},
-        {{"--print-bindings", "kwin"},
-         Kind::Invalid,
-         0,
-         "--print-bindings knows one compositor: sway"},
-        {{"--print-bindings"}, Kind::Invalid, 0, "--print-bindings knows one compositor: sway"},
+        {{"--print-bindings", "labwc"}, Kind::PrintBindings, 0, ""},
+        {{"--print-bindings", "list"}, Kind::PrintBindings, 0, ""},
+        {{"--print-bindings", "kwin"}, Kind::Invalid, 0, kUnknownFormat},
+        {{"--print-bindings", "Labwc"}, Kind::Invalid, 0, kUnknownFormat},
+        {{"--print-bindings"}, Kind::Invalid, 0, kUnknownFormat},
     };
     for (const Case& c : cases) {
         const InstanceCommand command = parse(c.args);
@@ -56,6 +61,12 @@ TEST(InstanceCommandTest, ReadsTheKeyNumberOrSaysWhatIsWrong) {
         EXPECT_EQ(command.key, c.key) << ::testing::PrintToString(c.args);
         EXPECT_EQ(command.message, c.message) << ::testing::PrintToString(c.args);
     }
+}
+
+TEST(InstanceCommandTest, PrintBindingsTakesTheFormatNamed) {
+    EXPECT_EQ(parse({"--print-bindings", "sway"}).format, BindingsFormat::Sway);
+    EXPECT_EQ(parse({"--print-bindings", "labwc"}).format, BindingsFormat::Labwc);
+    EXPECT_EQ(parse({"--print-bindings", "list"}).format, BindingsFormat::List);
 }
 
 TEST(InstanceCommandTest, GlyphdeckTakesSixteenKeys) {
@@ -105,6 +116,93 @@ TEST(SwayBindingsTest, EveryPrintedBindingPressesItsKeyAndNothingElseDoes) {
           "nop harfpad --press 1x", "exec harfpad --press 1", "nop harfpad --press ",
           "nop harfpadd --press 1"})
         EXPECT_EQ(boundKey(other, "harfpad", 12), 0) << other;
+}
+
+} // namespace
+} // namespace gd::instance
+
+namespace gd::instance {
+namespace {
+
+// Each writer's line for one hotkey of each kind the programs have: harfpad's Super+letter and
+// Super+Shift+letter, glyphdeck's Ctrl+digit and Ctrl+Shift+digit. The keysym names are the
+// layout's first-level ones whatever the layout (labwc and sway find the keys of a keysym in
+// every layout of the keymap), so no layout is given.
+TEST(CompositorBindingsTest, EachWriterNamesModifiersAndKeysInItsCompositorsSyntax) {
+    struct Case {
+        const char* program;
+        int keyNumber;
+        BindingsFormat format;
+        std::string line;
+    };
+    const Case cases[]{
+        {"harfpad", 1, BindingsFormat::Labwc,
+         R"(  <keybind key="W-c"><action name="Execute" command="harfpad --press 1"/></keybind>)"},
+        {"harfpad", 12, BindingsFormat::Labwc,
+         R"(  <keybind key="W-S-s"><action name="Execute" command="harfpad --press 12"/></keybind>)"},
+        {"glyphdeck", 1, BindingsFormat::Labwc,
+         R"(  <keybind key="C-1"><action name="Execute" command="glyphdeck --press 1"/></keybind>)"},
+        {"glyphdeck", 16, BindingsFormat::Labwc,
+         R"(  <keybind key="C-S-8"><action name="Execute" command="glyphdeck --press 16"/></keybind>)"},
+        {"harfpad", 2, BindingsFormat::Sway, "bindsym Mod4+Shift+c nop harfpad --press 2"},
+        {"glyphdeck", 4, BindingsFormat::Sway, "bindsym Ctrl+Shift+2 nop glyphdeck --press 4"},
+        {"harfpad", 5, BindingsFormat::List, "Super+I\tharfpad --press 5"},
+        {"harfpad", 6, BindingsFormat::List, "Super+Shift+I\tharfpad --press 6"},
+        {"glyphdeck", 15, BindingsFormat::List, "Ctrl+8\tglyphdeck --press 15"},
+        {"glyphdeck", 16, BindingsFormat::List, "Ctrl+Shift+8\tglyphdeck --press 16"},
+    };
+    for (const Case& c : cases) {
+        const auto table =
+            std::string(c.program) == "harfpad" ? harfpadHotkeyTable() : glyphdeckHotkeyTable();
+        const std::string text = writeBindings(c.format, table, c.program);
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        // One line per hotkey, in the table's order, after the writer's own lines.
+        const std::size_t header =
+            lines.size() - table.size() - (c.format == BindingsFormat::Labwc ? 1 : 0);
+        ASSERT_GE(lines.size(), table.size()) << text;
+        EXPECT_EQ(lines[header + c.keyNumber - 1], c.line)
+            << bindingsFormatName(c.format) << " " << c.program << " " << c.keyNumber;
+    }
+}
+
+TEST(CompositorBindingsTest, LabwcsKeybindsMakeOneKeyboardElementToPasteIntoRcXml) {
+    const std::string text = labwcBindings(glyphdeckHotkeyTable(), "glyphdeck");
+    EXPECT_TRUE(text.starts_with("<!-- glyphdeck's hotkeys: put these keybinds inside <keyboard> "
+                                 "in ~/.config/labwc/rc.xml"))
+        << text;
+    EXPECT_EQ(text.find("-->"), text.find("\n") - 3) << "the comment is one line";
+    EXPECT_TRUE(text.ends_with("</keybind>\n</keyboard>\n")) << text;
+    std::size_t keybinds = 0;
+    for (std::size_t at = text.find("<keybind "); at != std::string::npos;
+         at = text.find("<keybind ", at + 1))
+        ++keybinds;
+    EXPECT_EQ(keybinds, 16u);
+    EXPECT_EQ(text.find("--press 17"), std::string::npos);
+}
+
+TEST(CompositorBindingsTest, TheCheckNamesTheCompositorAndTheCommandAndFails) {
+    const BindingsCheck check =
+        checkCompositorBindings(harfpadHotkeyTable(), "harfpad", "labwc", BindingsFormat::Labwc);
+    EXPECT_EQ(check.exitStatus, 1);
+    EXPECT_EQ(check.report.substr(0, check.report.find('\n', check.report.find('\n') + 1)),
+              "Wayland session: labwc binds the hotkeys itself, no program holds one; bind them "
+              "with: harfpad --print-bindings labwc\n"
+              "Super+C: not held here; bound in labwc, it runs harfpad --press 1");
+    EXPECT_NE(check.report.find("\nSuper+Shift+S: not held here; bound in labwc, it runs "
+                                "harfpad --press 12\n"),
+              std::string::npos);
+    EXPECT_EQ(check.report.find(": ok"), std::string::npos);
+    const BindingsCheck other = checkCompositorBindings(glyphdeckHotkeyTable(), "glyphdeck",
+                                                        "the compositor", BindingsFormat::List);
+    EXPECT_TRUE(other.report.starts_with("Wayland session: the compositor binds the hotkeys "
+                                         "itself, no program holds one; bind them with: "
+                                         "glyphdeck --print-bindings list\n"))
+        << other.report;
 }
 
 } // namespace

@@ -261,9 +261,10 @@ class NegativeControlTests(KeypadTest):
         self.assertNotEqual(pasted.stdout.decode(), "the user's copy")
 
     def test_without_sways_ipc_a_key_used_in_the_keypad_types_nothing_into_the_field(self):
-        # The control for the click: a keypad that cannot reach sway's IPC keeps the focus it
-        # was given, and the field gets nothing.
-        self.keypad_env = {"SWAYSOCK": ""}
+        # The control for the click: a keypad that cannot reach sway's IPC (nor the
+        # foreign-toplevel list sway offers too) keeps the focus it was given, and the field
+        # gets nothing.
+        self.keypad_env = {"SWAYSOCK": "", "GLYPHDECK_FOREIGN_TOPLEVELS": "0"}
         self.start_keypad()
         self.activate_focused_key()
         self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")

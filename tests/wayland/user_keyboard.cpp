@@ -8,7 +8,8 @@
 //                                      KWin's fake input the key that types it on US, whatever
 //                                      layouts the seat has (a person's hands stay on the same
 //                                      keys when the layout list changes)
-//   click X Y                          the left button at X,Y of the screen (KWin's fake input)
+//   click X Y                          the left button at X,Y of the screen (KWin's fake input,
+//                                      else a virtual pointer of wlroots')
 // prints "ready" first, then per command "ok NS" (the CLOCK_MONOTONIC nanoseconds at which its
 // input went out, so a benchmark measures from the press itself) or "error: ...".
 #include <chrono>
@@ -27,14 +28,82 @@
 #include "layout_view.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
+#include "wlr-virtual-pointer-unstable-v1-client.h"
 
 namespace {
 
+// A pointer of our own on wlroots compositors, made at the first click and kept (as the keyboard
+// is): its absolute motion is in proportion to an extent, the first output's size.
+class VirtualPointer {
+  public:
+    explicit VirtualPointer(gd::wayland::Connection& connection) : connection_(connection) {}
+    ~VirtualPointer() {
+        if (pointer_)
+            zwlr_virtual_pointer_v1_destroy(pointer_);
+        if (output_)
+            wl_output_destroy(output_);
+    }
+
+    bool click(int x, int y) {
+        if (!pointer_ && !create())
+            return false;
+        // As a hand does: the pointer comes to rest on the point before the button goes down (a
+        // button in the same batch as the pointer's first arrival is lost).
+        zwlr_virtual_pointer_v1_motion_absolute(pointer_, 0, x, y, width_, height_);
+        zwlr_virtual_pointer_v1_frame(pointer_);
+        if (!connection_.roundtrip())
+            return false;
+        for (const auto state :
+             {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+            zwlr_virtual_pointer_v1_button(pointer_, 0, BTN_LEFT, state);
+            zwlr_virtual_pointer_v1_frame(pointer_);
+        }
+        return true;
+    }
+
+  private:
+    bool create() {
+        auto* manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            connection_.bindOwn(zwlr_virtual_pointer_manager_v1_interface, 1));
+        output_ = static_cast<wl_output*>(connection_.bindOwn(wl_output_interface, 1));
+        if (!manager || !output_ || !connection_.seat())
+            return false;
+        static const wl_output_listener listener{
+            .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {},
+            .mode =
+                [](void* data, wl_output*, std::uint32_t flags, std::int32_t width,
+                   std::int32_t height, std::int32_t) {
+                    auto& self = *static_cast<VirtualPointer*>(data);
+                    if (flags & WL_OUTPUT_MODE_CURRENT) {
+                        self.width_ = width;
+                        self.height_ = height;
+                    }
+                },
+            .done = nullptr,
+            .scale = nullptr,
+            .name = nullptr,
+            .description = nullptr,
+        };
+        wl_output_add_listener(output_, &listener, this);
+        pointer_ =
+            zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, connection_.seat());
+        zwlr_virtual_pointer_manager_v1_destroy(manager);
+        return connection_.roundtrip() && width_ > 0 && height_ > 0;
+    }
+
+    gd::wayland::Connection& connection_;
+    wl_output* output_ = nullptr;
+    zwlr_virtual_pointer_v1* pointer_ = nullptr;
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+};
+
 // A person's click: the pointer moves there, then the left button goes down and up.
-bool click(gd::wayland::Connection& connection, int x, int y) {
+bool click(gd::wayland::Connection& connection, VirtualPointer& pointer, int x, int y) {
     org_kde_kwin_fake_input* fake = connection.fakeInput();
     if (!fake)
-        return false;
+        return pointer.click(x, y);
     org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int(x),
                                                     wl_fixed_from_int(y));
     for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED})
@@ -74,6 +143,7 @@ int main() {
         std::cerr << "user_keyboard: the compositor offers no virtual keyboard or fake input\n";
         return 1;
     }
+    VirtualPointer pointer(*connection);
     std::cout << "ready" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -85,7 +155,7 @@ int main() {
         if (verb == "click") {
             int x = 0, y = 0;
             words >> x >> y;
-            if (!click(*connection, x, y))
+            if (!click(*connection, pointer, x, y))
                 error = "no pointer of ours here";
         } else {
             std::string name;
