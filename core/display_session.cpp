@@ -28,9 +28,9 @@ std::string waylandSessionNotice(std::string_view programName, std::string_view 
            "To have " +
            name +
            " type for you, log in to an X11 session (often called \"Xorg\" on the login "
-           "screen), use GNOME with its remote desktop portal, or use sway or another wlroots "
-           "compositor and bind the hotkeys there (" +
-           name + " --print-bindings sway).";
+           "screen), use GNOME with its remote desktop portal, or use a wlroots compositor "
+           "such as sway or labwc and bind the hotkeys there (" +
+           name + " --print-bindings sway, or labwc).";
 }
 
 } // namespace gd

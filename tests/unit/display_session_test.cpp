@@ -51,7 +51,7 @@ TEST(WaylandNotice, SaysWhyWhatDoesNotWorkAndWhatToDo) {
               "Ctrl+V to paste it.",
               c.hotkeys, "Its hotkeys reach only X11 (XWayland) windows.",
               "log in to an X11 session", "GNOME with its remote desktop portal",
-              "(harfpad --print-bindings sway)."})
+              "such as sway or labwc", "(harfpad --print-bindings sway, or labwc)."})
             EXPECT_NE(notice.find(part), std::string::npos) << part;
     }
 }
