@@ -1,5 +1,7 @@
 #include "hotkeys.h"
 
+#include <utility>
+
 namespace gd {
 
 Hotkeys::Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
@@ -53,24 +55,19 @@ bool Hotkeys::allClear() const {
     return !status_.empty();
 }
 
-std::string describeCombination(const HotkeyEntry& entry) {
+std::string combinationText(HotkeyModifiers modifiers, VirtualKey key, std::string_view separator) {
     std::string text;
-    auto add = [&](const char* part) {
-        if (!text.empty())
-            text += " + ";
-        text += part;
-    };
-    if (entry.modifiers & MOD_WIN)
-        add("Win");
-    if (entry.modifiers & MOD_CONTROL)
-        add("Ctrl");
-    if (entry.modifiers & MOD_ALT)
-        add("Alt");
-    if (entry.modifiers & MOD_SHIFT)
-        add("Shift");
-    const char key[2] = {static_cast<char>(entry.key & 0x7F), 0};
-    add(key);
-    return text;
+    for (const auto& [modifier, name] : {std::pair{MOD_WIN, "Win"}, std::pair{MOD_CONTROL, "Ctrl"},
+                                         std::pair{MOD_ALT, "Alt"}, std::pair{MOD_SHIFT, "Shift"}})
+        if (modifiers & modifier) {
+            text += name;
+            text += separator;
+        }
+    return text + static_cast<char>(key & 0x7F);
+}
+
+std::string describeCombination(const HotkeyEntry& entry) {
+    return combinationText(entry.modifiers, entry.key, " + ");
 }
 
 } // namespace gd
