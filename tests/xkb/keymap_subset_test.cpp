@@ -100,7 +100,8 @@ TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
 INSTANTIATE_TEST_SUITE_P(Layouts, KeymapSubset,
                          testing::Values(Layouts{"us", "", 0}, Layouts{"us", "dvorak", 0},
                                          Layouts{"fr", "", 0}, Layouts{"de", "", 0},
-                                         Layouts{"tr", "", 0}, Layouts{"ru", "", 0},
+                                         Layouts{"tr", "", 0}, Layouts{"tr", "f", 0},
+                                         Layouts{"ru", "", 0},
                                          // Russian first: Ctrl+V must still be a key of ours.
                                          Layouts{"ru,us", ",", 1}),
                          [](const auto& info) {

@@ -65,10 +65,12 @@ TEST_P(ShortcutKeyOfLayout, IsTheKeyReadAsItInThatLayout) {
     EXPECT_EQ(Layout(keymap.get(), c.layout).shortcutKey(c.keysym), c.expected);
 }
 
-// evdev + 8: V 55, period 60, 1 10.
+// evdev + 8: C 54, V 55, period 60, 1 10.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ShortcutKeyOfLayout,
     testing::Values(Case{"us,us", ",dvorak", 1, XKB_KEY_v, 60},
+                    // Turkish F types V where US types C.
+                    Case{"us,tr", ",f", 1, XKB_KEY_v, 54},
                     // Russian types Cyrillic em where US types V: read as V, as in toolkits.
                     Case{"us,ru", ",", 1, XKB_KEY_v, 55}, Case{"ru,us", ",", 0, XKB_KEY_v, 55},
                     Case{"us,ru", ",", 1, XKB_KEY_Cyrillic_em, 55},
