@@ -3,6 +3,7 @@
 // is pressed in the group in use, which keys carry a keysym at all, which carry nothing.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout.h"
