@@ -1,8 +1,17 @@
 #include "hotkeys.h"
 
-#include <utility>
-
 namespace gd {
+namespace {
+
+struct ModifierName {
+    HotkeyModifiers modifier;
+    const char* name;
+};
+// In the order a combination is written.
+constexpr ModifierName kModifierNames[] = {
+    {MOD_WIN, "Win"}, {MOD_CONTROL, "Ctrl"}, {MOD_ALT, "Alt"}, {MOD_SHIFT, "Shift"}};
+
+} // namespace
 
 Hotkeys::Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
                  HotkeyRegistrar& registrar)
@@ -57,10 +66,9 @@ bool Hotkeys::allClear() const {
 
 std::string combinationText(HotkeyModifiers modifiers, VirtualKey key, std::string_view separator) {
     std::string text;
-    for (const auto& [modifier, name] : {std::pair{MOD_WIN, "Win"}, std::pair{MOD_CONTROL, "Ctrl"},
-                                         std::pair{MOD_ALT, "Alt"}, std::pair{MOD_SHIFT, "Shift"}})
-        if (modifiers & modifier) {
-            text += name;
+    for (const ModifierName& m : kModifierNames)
+        if (modifiers & m.modifier) {
+            text += m.name;
             text += separator;
         }
     return text + static_cast<char>(key & 0x7F);

@@ -63,7 +63,8 @@ Bytes xkbEvent(std::uint8_t kind) {
     return bytes;
 }
 
-constexpr std::uint16_t kKeyTypes = 0x01, kKeySyms = 0x02, kKeyActions = 0x10, kVirtualMods = 0x40;
+constexpr std::uint16_t kKeyTypes = 0x01, kKeySyms = 0x02, kModifierMap = 0x04, kKeyActions = 0x10,
+                        kVirtualMods = 0x40;
 
 TEST(KeyboardMappingChange, IsTheCoreNotifyForKeysOrModifiersAndXkbsMapOrKeyboard) {
     EXPECT_TRUE(isKeyboardMappingChange(coreMappingNotify(XCB_MAPPING_KEYBOARD, 8, 1).data(), 0));
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Every range counts: symbols on one key, actions on others.
         ChangedKeysCase{"XkbSymbolsAndActions",
                         xkbMapNotify(kKeySyms | kKeyActions, {253, 1, 240, 2}), Keys{{240, 253}}},
-        ChangedKeysCase{"XkbModifierMap", xkbMapNotify(0x04, {0, 0, 0, 0, 37, 1}), Keys{{37, 37}}},
+        ChangedKeysCase{"XkbModifierMap", xkbMapNotify(kModifierMap, {0, 0, 0, 0, 37, 1}),
+                        Keys{{37, 37}}},
         // A change beyond keys: new key types, virtual modifiers, a new keyboard.
         ChangedKeysCase{"XkbKeyTypes", xkbMapNotify(kKeySyms | kKeyTypes, {253, 1}), {}},
         ChangedKeysCase{"XkbVirtualModifiers", xkbMapNotify(kKeySyms | kVirtualMods, {253, 1}), {}},
