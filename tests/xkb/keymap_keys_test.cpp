@@ -95,6 +95,11 @@ struct EveryGroupCase {
     const char* variants;
     Keycode except;
     bool expected;
+
+    std::string name() const {
+        return safeName(std::string(layouts) + "_" + variants + "_except" + std::to_string(except));
+    }
+    friend void PrintTo(const EveryGroupCase& c, std::ostream* os) { *os << c.name(); }
 };
 
 class EveryGroupHasV : public testing::TestWithParam<EveryGroupCase> {};
@@ -104,19 +109,18 @@ TEST_P(EveryGroupHasV, OnlyWhereEachGroupTypesIt) {
     const EveryGroupCase& c = GetParam();
     const CompiledKeymap keymap(c.layouts, c.variants);
     ASSERT_NE(keymap.get(), nullptr);
-    EXPECT_EQ(KeymapKeys(keymap.get()).everyGroupHas(XKB_KEY_v, c.except), c.expected)
-        << c.layouts << " " << c.variants << " except " << c.except;
+    EXPECT_EQ(KeymapKeys(keymap.get()).everyGroupHas(XKB_KEY_v, c.except), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, EveryGroupHasV,
-                         testing::Values(EveryGroupCase{"us", "", 0, true},
-                                         EveryGroupCase{"us,us", ",dvorak", 0, true},
-                                         EveryGroupCase{"us,tr", ",f", 0, true},
-                                         EveryGroupCase{"us,ru", ",", 0, false},
-                                         EveryGroupCase{"ru", "", 0, false},
-                                         // Only that key types it.
-                                         EveryGroupCase{"us", "", kV, false},
-                                         EveryGroupCase{"us,us", ",dvorak", kV, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EveryGroupHasV,
+    testing::Values(EveryGroupCase{"us", "", 0, true}, EveryGroupCase{"us,us", ",dvorak", 0, true},
+                    EveryGroupCase{"us,tr", ",f", 0, true}, EveryGroupCase{"us,ru", ",", 0, false},
+                    EveryGroupCase{"ru", "", 0, false},
+                    // Only that key types it.
+                    EveryGroupCase{"us", "", kV, false},
+                    EveryGroupCase{"us,us", ",dvorak", kV, false}),
+    [](const testing::TestParamInfo<EveryGroupCase>& info) { return info.param.name(); });
 
 TEST(KeycodesFor, AreTheKeysCarryingItInAnyGroupOrLevel) {
     const CompiledKeymap keymap("us,us", ",dvorak");
