@@ -1,6 +1,17 @@
 #include "hotkeys.h"
 
 namespace gd {
+namespace {
+
+struct ModifierName {
+    HotkeyModifiers modifier;
+    const char* name;
+};
+// In the order a combination is written.
+constexpr ModifierName kModifierNames[] = {
+    {MOD_WIN, "Win"}, {MOD_CONTROL, "Ctrl"}, {MOD_ALT, "Alt"}, {MOD_SHIFT, "Shift"}};
+
+} // namespace
 
 Hotkeys::Hotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids,
                  HotkeyRegistrar& registrar)
@@ -53,24 +64,18 @@ bool Hotkeys::allClear() const {
     return !status_.empty();
 }
 
-std::string describeCombination(const HotkeyEntry& entry) {
+std::string combinationText(HotkeyModifiers modifiers, VirtualKey key, std::string_view separator) {
     std::string text;
-    auto add = [&](const char* part) {
-        if (!text.empty())
-            text += " + ";
-        text += part;
-    };
-    if (entry.modifiers & MOD_WIN)
-        add("Win");
-    if (entry.modifiers & MOD_CONTROL)
-        add("Ctrl");
-    if (entry.modifiers & MOD_ALT)
-        add("Alt");
-    if (entry.modifiers & MOD_SHIFT)
-        add("Shift");
-    const char key[2] = {static_cast<char>(entry.key & 0x7F), 0};
-    add(key);
-    return text;
+    for (const ModifierName& m : kModifierNames)
+        if (modifiers & m.modifier) {
+            text += m.name;
+            text += separator;
+        }
+    return text + static_cast<char>(key & 0x7F);
+}
+
+std::string describeCombination(const HotkeyEntry& entry) {
+    return combinationText(entry.modifiers, entry.key, " + ");
 }
 
 } // namespace gd

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,10 @@ class UnavailableRegistrar final : public HotkeyRegistrar {
     std::string reason_;
 };
 
+// The modifiers in the order Win, Ctrl, Alt, Shift, then the key, joined by separator: "Ctrl + 1"
+// with " + ", "Ctrl+O" with "+" as menus (which have no Win) and Qt's portable key sequences
+// write a shortcut.
+std::string combinationText(HotkeyModifiers modifiers, VirtualKey key, std::string_view separator);
 // "Ctrl + Shift + 1", "Win + C": how a combination is written for users.
 std::string describeCombination(const HotkeyEntry& entry);
 

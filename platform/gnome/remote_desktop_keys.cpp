@@ -1,18 +1,18 @@
 #include "remote_desktop_keys.h"
 
-#include "keysyms.h"
 #include "remote_desktop.h"
+#include "virtual_key_keysyms.h"
 
 namespace gd::gnome {
 
 std::uint32_t RemoteDesktopKeys::scanCodeOf(VirtualKey code) {
     // The compositor finds the key for a keysym in whatever layout is in use; any key we can
     // name is there. The number only has to say so.
-    return x11::keysymForVirtualKey(code) != 0 ? 1 : 0;
+    return xkb::keysymOf(code) != 0 ? 1 : 0;
 }
 
 void RemoteDesktopKeys::sendKeyEvent(std::uint8_t vk, std::uint8_t /*scan*/, std::uint32_t flags) {
-    if (const auto keysym = x11::keysymForVirtualKey(vk))
+    if (const auto keysym = xkb::keysymOf(vk))
         pending_.push_back({keysym, (flags & KEYEVENTF_KEYUP) == 0});
 }
 

@@ -5,6 +5,7 @@
 
 #include "key_device.h"
 #include "kglobalaccel_registrar.h"
+#include "shortcut_key.h"
 
 namespace gd::wayland {
 namespace {
@@ -22,19 +23,6 @@ constexpr int kUnansweredMs = 250;
 constexpr int kAskAgainMs = 15;
 // An answer older than this speaks of another moment.
 constexpr int kAnswerFreshMs = 100;
-
-int qtModifiers(HotkeyModifiers modifiers) {
-    int qt = 0;
-    if (modifiers & MOD_CONTROL)
-        qt |= Qt::CTRL;
-    if (modifiers & MOD_SHIFT)
-        qt |= Qt::SHIFT;
-    if (modifiers & MOD_ALT)
-        qt |= Qt::ALT;
-    if (modifiers & MOD_WIN)
-        qt |= Qt::META;
-    return qt;
-}
 
 } // namespace
 

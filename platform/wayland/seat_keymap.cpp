@@ -5,7 +5,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "layout_view.h"
+#include "layout.h"
 #include "wayland_connection.h"
 
 namespace gd::wayland {
@@ -77,7 +77,7 @@ void SeatKeymap::onKeymap(void* data, wl_keyboard*, std::uint32_t format, int fd
 std::uint32_t SeatKeymap::keycodeFor(std::uint32_t keysym, std::uint32_t layout) const {
     if (!keymap_)
         return 0;
-    return LayoutView(keymap_, layout < xkb_keymap_num_layouts(keymap_) ? layout : 0)
+    return xkb::Layout(keymap_, layout < xkb_keymap_num_layouts(keymap_) ? layout : 0)
         .shortcutKey(keysym);
 }
 

@@ -26,7 +26,7 @@ class SeatKeymap {
 
     bool known() const { return keymap_ != nullptr; }
     // The keycode (evdev + 8) read as keysym in a shortcut while that layout of the keymap is
-    // current (the first where it has no such layout): LayoutView::shortcutKey(). 0 where none
+    // current (the first where it has no such layout): xkb::Layout::shortcutKey(). 0 where none
     // is or no keymap is known yet.
     std::uint32_t keycodeFor(std::uint32_t keysym, std::uint32_t layout = 0) const;
     // The keymap itself, null until known.

@@ -13,6 +13,9 @@ struct xkb_keymap;
 
 namespace gd::wayland {
 
+// The modifiers as Qt's modifier bits, as KWin and kglobalaccel write them.
+int qtModifiers(HotkeyModifiers modifiers);
+
 // Qt's modifier bits ORed with a Qt key code, in that layout of the keymap (the xkb group: a
 // keymap holds every layout the user switches between); 0 where no key of it types key.
 int kglobalaccelKey(xkb_keymap* keymap, std::uint32_t layout, HotkeyModifiers modifiers,

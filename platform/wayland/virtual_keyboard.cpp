@@ -8,7 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "keymap_subset.h"
-#include "layout_view.h"
+#include "layout.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_connection.h"
 
@@ -58,7 +58,7 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::create(Connection& connection,
         return nullptr;
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap && !keysyms.empty()) {
-        const std::string subset = keymapSubset(keymap, keysyms);
+        const std::string subset = xkb::keymapSubset(keymap, keysyms);
         xkb_keymap_unref(keymap);
         keymap = xkb_keymap_new_from_string(context, subset.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                             XKB_KEYMAP_COMPILE_NO_FLAGS);
@@ -115,7 +115,7 @@ bool VirtualKeyboard::uploadKeymap(const std::string& text) {
 }
 
 std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
-    return LayoutView(keymap_, 0).firstLevelKey(keysym);
+    return xkb::Layout(keymap_, 0).firstLevelKey(keysym);
 }
 
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {

@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "hotkey_grabs.h"
 #include "keymap.h"
-#include "keysyms.h"
+#include "virtual_key_keysyms.h"
 #include "window_manager_name.h"
 
 namespace gd::x11 {
@@ -79,11 +80,11 @@ DesktopGrabs probeDesktopGrabs(const std::string& displayName, std::span<const H
     xcb_connection_t* connection = XGetXCBConnection(display.get());
     const Window root = DefaultRootWindow(display.get());
     const Keymap keymap = Keymap::fetch(connection);
-    const auto locks = lockVariants(keymap.modifierMaskOf(XK_Num_Lock_));
+    const auto locks = lockVariants(keymap.modifierMaskOf(XKB_KEY_Num_Lock));
     found.windowManager = windowManagerName(connection, root);
 
-    std::vector<Keycode> winKeys = keymap.keycodesFor(XK_Super_L_);
-    for (Keycode code : keymap.keycodesFor(XK_Super_R_))
+    std::vector<Keycode> winKeys = keymap.keycodesFor(XKB_KEY_Super_L);
+    for (Keycode code : keymap.keycodesFor(XKB_KEY_Super_R))
         winKeys.push_back(code);
     for (Keycode code : winKeys)
         found.winKeyAlone.core |= takenByCoreGrab(connection, root, code, locks);
@@ -96,7 +97,7 @@ DesktopGrabs probeDesktopGrabs(const std::string& displayName, std::span<const H
         for (Keycode code : winKeys)
             found.winKeyAlone.xinput2 |= takenByXInput2Grab(display.get(), root, code, locks);
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const Keycode code = keymap.placeOf(keysymForVirtualKey(table[i].key)).keycode;
+            const Keycode code = keymap.placeOf(xkb::keysymOf(table[i].key)).keycode;
             if (code == 0)
                 continue;
             std::vector<std::uint16_t> masks;

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include "virtual_key_keysyms.h"
 
 namespace gd::x11 {
 namespace {
@@ -26,7 +29,7 @@ HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root)
 
 HotkeyGrabs::HotkeyGrabs(xcb_connection_t* connection, std::uint32_t root, Keymap keymap)
     : connection_(connection), root_(root), keymap_(std::move(keymap)),
-      numLockMask_(keymap_.modifierMaskOf(XK_Num_Lock_)) {}
+      numLockMask_(keymap_.modifierMaskOf(XKB_KEY_Num_Lock)) {}
 
 HotkeyGrabs::~HotkeyGrabs() {
     for (const auto& grab : grabs_)
@@ -50,9 +53,9 @@ std::uint16_t modifierMask(const Keymap& keymap, HotkeyModifiers modifiers) {
     if (modifiers & MOD_CONTROL)
         mask |= XCB_MOD_MASK_CONTROL;
     if (modifiers & MOD_ALT)
-        mask |= orDefault(keymap.modifierMaskOf(XK_Alt_L_), XCB_MOD_MASK_1);
+        mask |= orDefault(keymap.modifierMaskOf(XKB_KEY_Alt_L), XCB_MOD_MASK_1);
     if (modifiers & MOD_WIN)
-        mask |= orDefault(keymap.modifierMaskOf(XK_Super_L_), XCB_MOD_MASK_4);
+        mask |= orDefault(keymap.modifierMaskOf(XKB_KEY_Super_L), XCB_MOD_MASK_4);
     return mask;
 }
 
@@ -63,7 +66,7 @@ HotkeyStatus HotkeyGrabs::registerHotkey(HotkeyId id, HotkeyModifiers modifiers,
 
 HotkeyStatus HotkeyGrabs::grab(Grab& g) {
     g.keycode = 0;
-    const Keycode keycode = keymap_.placeOf(keysymForVirtualKey(g.key)).keycode;
+    const Keycode keycode = keymap_.placeOf(xkb::keysymOf(g.key)).keycode;
     if (keycode == 0)
         return {false, "no such key on this keyboard"};
     const std::uint16_t mask = maskOf(g.modifiers);
@@ -109,10 +112,10 @@ std::vector<std::pair<HotkeyId, HotkeyStatus>> HotkeyGrabs::follow(Keymap keymap
     std::vector<Grab*> moving;
     const auto oldLocks = lockVariants();
     keymap_ = std::move(keymap);
-    numLockMask_ = keymap_.modifierMaskOf(XK_Num_Lock_);
+    numLockMask_ = keymap_.modifierMaskOf(XKB_KEY_Num_Lock);
     const bool locksMoved = lockVariants() != oldLocks;
     for (auto& g : grabs_) {
-        const Keycode keycode = keymap_.placeOf(keysymForVirtualKey(g.key)).keycode;
+        const Keycode keycode = keymap_.placeOf(xkb::keysymOf(g.key)).keycode;
         if (!locksMoved && g.keycode != 0 && keycode == g.keycode && maskOf(g.modifiers) == g.mask)
             continue;
         ungrab(g, oldLocks);

@@ -1,32 +1,20 @@
 #pragma once
-// A snapshot of the server's keyboard: which keysyms every key carries in each group (layout)
-// of the XKB keymap, read with xkbcommon, and the core modifier mapping.
+// A snapshot of the server's keyboard: its XKB keymap read with xkbcommon-x11, asked through the
+// layout library (keymap_keys.h), the group in use and the core modifier mapping.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "keysyms.h"
+#include "keymap_keys.h"
 
 struct xcb_connection_t;
-struct xkb_keymap;
 
 namespace gd::x11 {
 
 using Keycode = std::uint8_t;
-
-// Where a letter or digit can be pressed, and how it was found.
-struct KeyPlace {
-    enum class Found {
-        InLayout,     // a key of the group in use carries it
-        InOtherGroup, // only another group of the keymap has it
-        AtUsPosition, // no group has it: the key a US layout puts it on, as Windows does
-        Nowhere,
-    };
-    Keycode keycode = 0;
-    Found found = Found::Nowhere;
-};
+using Keysym = xkb::Keysym;
+using KeyPlace = xkb::KeyPlace;
 
 class Keymap {
   public:
@@ -39,46 +27,34 @@ class Keymap {
 
     int group() const { return group_; }
 
-    // The first key that carries the keysym in the group in use, preferring its unshifted
-    // position; 0 when none does.
-    Keycode keycodeFor(Keysym keysym) const;
     // Every key that carries the keysym in any group, at any level.
     std::vector<Keycode> keycodesFor(Keysym keysym) const;
     // A letter's or digit's key: in the group in use, else in any group, else its US position.
     KeyPlace placeOf(Keysym keysym) const { return placeOf(keysym, group_); }
-    KeyPlace placeOf(Keysym keysym, int group) const;
+    KeyPlace placeOf(Keysym keysym, int group) const { return keys_.placeOf(keysym, group); }
     // Each group has a key other than `except` that carries the keysym.
-    bool everyGroupHas(Keysym keysym, Keycode except) const;
+    bool everyGroupHas(Keysym keysym, Keycode except) const {
+        return keys_.everyGroupHas(keysym, except);
+    }
     // The key carries nothing but the keysym's small and capital forms, as mapped by mapSpare.
-    bool carriesOnly(Keycode keycode, Keysym keysym) const;
-    // A keycode that carries nothing in any group, 0 when there is none.
+    bool carriesOnly(Keycode keycode, Keysym keysym) const {
+        return keys_.carriesOnly(keycode, keysym);
+    }
+    // A keycode that carries nothing in any group and is no modifier, 0 when there is none.
     Keycode spareKeycode() const;
     // The modifier bit (ShiftMask ... Mod5Mask) that a key carrying the keysym sets, 0 when none.
     std::uint16_t modifierMaskOf(Keysym keysym) const;
     // Leaves the keycodes out of every lookup (and never offers them as spare): keycodes that
     // we map for a while to type characters, which are no keys of the keyboard.
-    void setBorrowed(const std::vector<Keycode>& keycodes);
+    void setBorrowed(const std::vector<Keycode>& keycodes) {
+        keys_.leaveOut({keycodes.begin(), keycodes.end()});
+    }
 
   private:
-    struct Slot {
-        Keycode keycode;
-        std::uint8_t group;
-        std::uint8_t level;
-        Keysym keysym;
-    };
-    Keycode keyInGroup(Keysym keysym, int group, Keycode except = 0) const;
-    int groupOfKey(Keycode keycode, int group) const;
-
-    std::shared_ptr<xkb_keymap> xkb_;
+    xkb::KeymapKeys keys_;
     std::int32_t device_ = -1;
     std::uint8_t xkbFirstEvent_ = 0;
-    Keycode minKeycode_ = 0;
-    Keycode maxKeycode_ = 0;
-    int groups_ = 0;
     int group_ = 0;
-    std::vector<Slot> slots_; // by level, then keycode: unshifted positions come first
-    std::array<std::uint8_t, 256> groupsOfKey_{};
-    std::array<Keycode, 36> usPositions_{};            // a-z, then 0-9
     std::array<std::vector<Keycode>, 8> modifierKeys_; // by modifier index, Shift first
 };
 

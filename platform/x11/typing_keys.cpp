@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace gd::x11 {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr std::size_t kLeftForOthers = 2;
 
 constexpr Keysym kUnicodeKeysyms = 0x1000000;
-constexpr Keysym XK_Return_ = 0xff0d;
 
 template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
     return {reply, &std::free};
@@ -22,9 +22,9 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 
 Keysym keysymForCharacter(char32_t c) {
     if (c == U'\t')
-        return XK_Tab_;
+        return XKB_KEY_Tab;
     if (c == U'\r' || c == U'\n')
-        return XK_Return_;
+        return XKB_KEY_Return;
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0xd800 && c < 0xe000) || c > 0x10ffff)
         return 0;
     // Latin-1's keysyms are its code points; every other character has its Unicode keysym,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "delivery_settings.h"
 #include "x11_events.h"
@@ -12,8 +13,8 @@ namespace {
 
 std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
     std::vector<Keycode> keys;
-    for (Keysym sym : {XK_Shift_L_, XK_Shift_R_, XK_Alt_L_, XK_Alt_R_, XK_Meta_L_, XK_Meta_R_,
-                       XK_Super_L_, XK_Super_R_})
+    for (Keysym sym : {XKB_KEY_Shift_L, XKB_KEY_Shift_R, XKB_KEY_Alt_L, XKB_KEY_Alt_R,
+                       XKB_KEY_Meta_L, XKB_KEY_Meta_R, XKB_KEY_Super_L, XKB_KEY_Super_R})
         for (Keycode code : keymap.keycodesFor(sym))
             keys.push_back(code);
     return keys;
@@ -36,7 +37,7 @@ X11Session::~X11Session() {
     grabServer();
     pressTurns_.withdraw();
     ungrabServer();
-    if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_))
+    if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XKB_KEY_v))
         mapSpare(connection_, pasteSpare_, 0);
 }
 
@@ -44,7 +45,7 @@ void X11Session::readKeymap() {
     placePasteKey();
     modifierKeys_ = keysHoldingHotkeyModifiers(keymap_);
     controlKeys_ = modifierKeys_;
-    for (Keysym sym : {XK_Control_L_, XK_Control_R_})
+    for (Keysym sym : {XKB_KEY_Control_L, XKB_KEY_Control_R})
         for (Keycode code : keymap_.keycodesFor(sym))
             controlKeys_.push_back(code);
 }
@@ -56,8 +57,8 @@ void X11Session::placePasteKey() {
     // sends, mapped to V in every group, is taken as Ctrl+V everywhere. It stays mapped while
     // the keymap needs it: a mapping changed just around the keystroke could be read by the
     // application only after it was changed back.
-    const bool ours = pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XK_v_);
-    if (keymap_.everyGroupHas(XK_v_, ours ? pasteSpare_ : 0)) {
+    const bool ours = pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XKB_KEY_v);
+    if (keymap_.everyGroupHas(XKB_KEY_v, ours ? pasteSpare_ : 0)) {
         if (ours)
             mapSpare(connection_, pasteSpare_, 0);
         pasteSpare_ = 0;
@@ -65,7 +66,7 @@ void X11Session::placePasteKey() {
         pasteSpare_ = keymap_.spareKeycode();
         if (pasteSpare_ == 0)
             return;
-        mapSpare(connection_, pasteSpare_, XK_v_);
+        mapSpare(connection_, pasteSpare_, XKB_KEY_v);
     } else {
         return;
     }

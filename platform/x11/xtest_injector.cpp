@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "virtual_key_keysyms.h"
 #include "xlib_calls.h"
 
 namespace gd::x11 {
@@ -12,7 +13,7 @@ XTestInjector::XTestInjector(xcb_connection_t* connection, void* display, const 
 std::uint32_t XTestInjector::scanCodeOf(VirtualKey code) {
     if (!group_)
         group_ = keymap_.currentGroup(connection_).value_or(keymap_.group());
-    return keymap_.placeOf(keysymForVirtualKey(code), *group_).keycode;
+    return keymap_.placeOf(xkb::keysymOf(code), *group_).keycode;
 }
 
 void XTestInjector::sendKeyEvent(std::uint8_t /*vk*/, std::uint8_t keycode, std::uint32_t flags) {

@@ -25,7 +25,7 @@
 #include "compiled_keymap.h"
 #include "fake-input-client.h"
 #include "fake_input_keyboard.h"
-#include "layout_view.h"
+#include "layout.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
@@ -115,11 +115,11 @@ bool click(gd::wayland::Connection& connection, VirtualPointer& pointer, int x, 
 class UsKeys {
   public:
     std::uint32_t keycodeFor(xkb_keysym_t keysym) const {
-        return us_.get() ? gd::wayland::LayoutView(us_.get(), 0).firstLevelKey(keysym) : 0;
+        return us_.get() ? gd::xkb::Layout(us_.get(), 0).firstLevelKey(keysym) : 0;
     }
 
   private:
-    gd::wayland::CompiledKeymap us_{"us", ""};
+    gd::xkb::CompiledKeymap us_{"us", ""};
 };
 
 } // namespace

@@ -8,10 +8,10 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "keymap_subset.h"
-#include "layout_view.h"
-#include "virtual_key_injector.h"
+#include "layout.h"
+#include "virtual_key_keysyms.h"
 
-namespace gd::wayland {
+namespace gd::xkb {
 namespace {
 
 struct Keymaps {
@@ -26,7 +26,7 @@ struct Keymaps {
         layout.reset(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
         if (!layout)
             return;
-        subsetText = keymapSubset(layout.get(), VirtualKeyInjector::keysyms());
+        subsetText = keymapSubset(layout.get(), virtualKeyKeysyms());
         subset.reset(xkb_keymap_new_from_string(context.get(), subsetText.c_str(),
                                                 XKB_KEYMAP_FORMAT_TEXT_V1,
                                                 XKB_KEYMAP_COMPILE_NO_FLAGS));
@@ -70,12 +70,12 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
     const xkb_mod_mask_t control = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_CTRL);
     // The layout the subset is taken from: the first that types V (with "ru,us", US).
     const xkb_layout_index_t latin = GetParam().latin;
-    for (const std::uint32_t keysym : VirtualKeyInjector::keysyms()) {
-        const xkb_keycode_t code = LayoutView(layout, latin).firstLevelKey(keysym);
+    for (const std::uint32_t keysym : virtualKeyKeysyms()) {
+        const xkb_keycode_t code = Layout(layout, latin).firstLevelKey(keysym);
         char name[64];
         xkb_keysym_get_name(keysym, name, sizeof name);
         SCOPED_TRACE(name);
-        EXPECT_EQ(LayoutView(subset, 0).firstLevelKey(keysym), code);
+        EXPECT_EQ(Layout(subset, 0).firstLevelKey(keysym), code);
         if (code == 0)
             continue;
         for (const xkb_mod_mask_t held : {0u, shift, control, control | shift})
@@ -83,8 +83,8 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
         EXPECT_EQ(modifiersSetBy(subset, code), modifiersSetBy(layout, code));
     }
     // Nothing else: a key we never press is not there.
-    EXPECT_EQ(LayoutView(subset, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
-    EXPECT_NE(LayoutView(layout, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
+    EXPECT_EQ(Layout(subset, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
+    EXPECT_NE(Layout(layout, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
 }
 
 TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
@@ -100,7 +100,8 @@ TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
 INSTANTIATE_TEST_SUITE_P(Layouts, KeymapSubset,
                          testing::Values(Layouts{"us", "", 0}, Layouts{"us", "dvorak", 0},
                                          Layouts{"fr", "", 0}, Layouts{"de", "", 0},
-                                         Layouts{"tr", "", 0}, Layouts{"ru", "", 0},
+                                         Layouts{"tr", "", 0}, Layouts{"tr", "f", 0},
+                                         Layouts{"ru", "", 0},
                                          // Russian first: Ctrl+V must still be a key of ours.
                                          Layouts{"ru,us", ",", 1}),
                          [](const auto& info) {
@@ -112,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(Layouts, KeymapSubset,
                          });
 
 } // namespace
-} // namespace gd::wayland
+} // namespace gd::xkb

@@ -2,7 +2,7 @@
 // The keymap xkbcommon compiles from layout and variant names, for tests and test tools.
 #include <xkbcommon/xkbcommon.h>
 
-namespace gd::wayland {
+namespace gd::xkb {
 
 class CompiledKeymap {
   public:
@@ -27,4 +27,4 @@ class CompiledKeymap {
     xkb_keymap* keymap_ = nullptr;
 };
 
-} // namespace gd::wayland
+} // namespace gd::xkb

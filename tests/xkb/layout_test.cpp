@@ -9,9 +9,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "compiled_keymap.h"
-#include "layout_view.h"
+#include "layout.h"
 
-namespace gd::wayland {
+namespace gd::xkb {
 namespace {
 
 struct Case {
@@ -39,7 +39,7 @@ TEST_P(FirstLevelKey, IsTheKeyThatTypesItInThatLayout) {
     const Case& c = GetParam();
     const CompiledKeymap keymap(c.layouts, c.variants);
     ASSERT_NE(keymap.get(), nullptr);
-    EXPECT_EQ(LayoutView(keymap.get(), c.layout).firstLevelKey(c.keysym), c.expected);
+    EXPECT_EQ(Layout(keymap.get(), c.layout).firstLevelKey(c.keysym), c.expected);
 }
 
 // evdev + 8: V 55, period 60, Q 24, A 38, Left Ctrl 37.
@@ -62,13 +62,15 @@ TEST_P(ShortcutKeyOfLayout, IsTheKeyReadAsItInThatLayout) {
     const Case& c = GetParam();
     const CompiledKeymap keymap(c.layouts, c.variants);
     ASSERT_NE(keymap.get(), nullptr);
-    EXPECT_EQ(LayoutView(keymap.get(), c.layout).shortcutKey(c.keysym), c.expected);
+    EXPECT_EQ(Layout(keymap.get(), c.layout).shortcutKey(c.keysym), c.expected);
 }
 
-// evdev + 8: V 55, period 60, 1 10.
+// evdev + 8: C 54, V 55, period 60, 1 10.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ShortcutKeyOfLayout,
     testing::Values(Case{"us,us", ",dvorak", 1, XKB_KEY_v, 60},
+                    // Turkish F types V where US types C.
+                    Case{"us,tr", ",f", 1, XKB_KEY_v, 54},
                     // Russian types Cyrillic em where US types V: read as V, as in toolkits.
                     Case{"us,ru", ",", 1, XKB_KEY_v, 55}, Case{"ru,us", ",", 0, XKB_KEY_v, 55},
                     Case{"us,ru", ",", 1, XKB_KEY_Cyrillic_em, 55},
@@ -79,12 +81,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"us,fr", ",", 1, XKB_KEY_1, 0}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
 
-TEST(LayoutViewOfAMissingLayout, IsNotValid) {
+class KeyTypingOfLayout : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyTypingOfLayout, IsTheKeyOnTheLowestLevel) {
+    const Case& c = GetParam();
+    const CompiledKeymap keymap(c.layouts, c.variants);
+    ASSERT_NE(keymap.get(), nullptr);
+    EXPECT_EQ(Layout(keymap.get(), c.layout).keyTyping(c.keysym), c.expected);
+}
+
+// evdev + 8: 1 10, C 54, V 55, I 31, the key right of L 48.
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, KeyTypingOfLayout,
+    testing::Values(Case{"us", "", 0, XKB_KEY_exclam, 10},
+                    // French types 1 with Shift on the key that types & unshifted.
+                    Case{"us,fr", ",", 1, XKB_KEY_1, 10},
+                    Case{"us,fr", ",", 1, XKB_KEY_ampersand, 10},
+                    // Turkish F types V where US types C; Turkish Q dotless i where US types I.
+                    Case{"us,tr", ",f", 1, XKB_KEY_v, 54}, Case{"tr", "", 0, XKB_KEY_i, 48},
+                    Case{"tr", "", 0, XKB_KEY_idotless, 31},
+                    // Only the layout's own keys: Russian has no V, whatever the other layout.
+                    Case{"us,ru", ",", 1, XKB_KEY_v, 0}, Case{"us,ru", ",", 0, XKB_KEY_v, 55}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name(); });
+
+TEST(LayoutOfAMissingLayout, IsNotValid) {
     const CompiledKeymap keymap("us", "");
     ASSERT_NE(keymap.get(), nullptr);
-    EXPECT_TRUE(LayoutView(keymap.get(), 0).valid());
-    EXPECT_FALSE(LayoutView(keymap.get(), 1).valid());
+    EXPECT_TRUE(Layout(keymap.get(), 0).valid());
+    EXPECT_FALSE(Layout(keymap.get(), 1).valid());
 }
 
 } // namespace
-} // namespace gd::wayland
+} // namespace gd::xkb

@@ -6,9 +6,9 @@
 #include <vector>
 #include <xkbcommon/xkbcommon.h>
 
-#include "layout_view.h"
+#include "layout.h"
 
-namespace gd::wayland {
+namespace gd::xkb {
 namespace {
 
 // The modifiers a modifier map may name; every keymap has them, under these names.
@@ -25,7 +25,7 @@ std::string keysymName(xkb_keysym_t keysym) {
 xkb_layout_index_t latinLayout(xkb_keymap* keymap) {
     const xkb_layout_index_t layouts = xkb_keymap_num_layouts(keymap);
     for (xkb_layout_index_t index = 0; index < layouts; ++index)
-        if (LayoutView(keymap, index).firstLevelKey(XKB_KEY_v))
+        if (Layout(keymap, index).firstLevelKey(XKB_KEY_v))
             return index;
     return 0;
 }
@@ -50,7 +50,7 @@ std::vector<std::string_view> modifiersOf(xkb_keymap* layout, xkb_keycode_t code
 } // namespace
 
 std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keysyms) {
-    const LayoutView chosen(layout, latinLayout(layout));
+    const Layout chosen(layout, latinLayout(layout));
     std::set<xkb_keycode_t> codes;
     for (const std::uint32_t keysym : keysyms)
         if (const xkb_keycode_t code = chosen.firstLevelKey(keysym))
@@ -95,4 +95,4 @@ std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keys
            symbols + modifierMap + "};\n};\n";
 }
 
-} // namespace gd::wayland
+} // namespace gd::xkb
