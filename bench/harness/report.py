@@ -117,6 +117,9 @@ def markdown(results):
                 f"the case says so; {s['rounds']} deliveries per case, cases taking turns.", "",
                 "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
         for case in sway.get("latency", []):
+            if case.get("absent"):
+                out.append(f"| {case['label']} | not measured: {case['absent']} | | | | |")
+                continue
             sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
             out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | "
                        f"{_ms(sm['p90'])} | {_ms(sm['max'])} | "
