@@ -27,9 +27,11 @@ constexpr unsigned kControlMask = 1u << 2; // xkb's Control, the third real modi
 constexpr unsigned kXkbV1 = 1;             // wl_keyboard's keymap format xkb_v1
 
 // Left Control and V where a PC keyboard has them (evdev code + 8), nothing else: the least
-// every receiver has to compile when the seat switches to this keyboard.
+// every receiver has to compile when the seat switches to this keyboard. B, the key after V,
+// is named without symbols: GTK 3 never matches its key bindings against the keymap's highest
+// keycode, and with V there a GTK field ignores Ctrl+V (a key at 56 or 255 makes it paste).
 constexpr char kKeymap[] = R"(xkb_keymap {
-xkb_keycodes "bare" { minimum = 8; maximum = 255; <LCTL> = 37; <AB04> = 55; };
+xkb_keycodes "bare" { minimum = 8; maximum = 255; <LCTL> = 37; <AB04> = 55; <AB05> = 56; };
 xkb_types "bare" {
     type "ONE_LEVEL" { modifiers = none; level_name[Level1] = "Any"; };
     type "ALPHABETIC" { modifiers = Shift+Lock; map[Shift] = Level2; map[Lock] = Level2;
