@@ -210,6 +210,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
     parser.add_argument("--rounds", type=int, default=10)
+    parser.add_argument("--together", action="store_true",
+                        help="both keypads running at once (else each alone)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     tools = os.path.join(build, "bench")
@@ -225,33 +227,48 @@ def main():
                                        env=dict(desktop.env, DISPLAY=f":{proxy.display}",
                                                 QT_XCB_NO_MITSHM="1"))
         language_dir = write_language_file(os.path.join(logs, "language"))
-        for s in subjects(build, tools, language_dir):
-            if not s.is_keypad:
-                continue
-            launched = start_on_desktop(behind, s, logs, f"{s.key}.log")
-            target = latency.Target(desktop, os.path.join(logs, "target.log"))
-            target.make_active(10)
-            keep_clear_of(desktop, launched, desktop.driver.geometry(target.window))
-            case = latency.keypad_cases(desktop, s.key, launched.main_window)[0]
-            per_delivery = []
-            for round_ in range(args.rounds + 1):
-                ch = SMALL_C if round_ % 2 == 0 else CAPITAL_C
-                target.sync()
-                t0 = case.deliver(ch)
-                change = target.next_change(latency.ARRIVAL_TIMEOUT)
-                time.sleep(0.3)  # the keypad's answers after the text are counted too
-                target.make_active()
-                if round_ and change:
-                    per_delivery.append((t0, change[0], proxy.log_of(launched.pid, t0 - 1_000_000,
-                                                                     t0 + 300_000_000)))
-            target.stop()
-            launched.stop()
-            report(s.key, per_delivery)
+        keypads = [s for s in subjects(build, tools, language_dir) if s.is_keypad]
+        for group in ([keypads] if args.together else [[s] for s in keypads]):
+            measure_group(desktop, behind, proxy, group, args.rounds, logs)
     finally:
         if proxy:
             proxy.stop()
         desktop.stop()
         stop_all()
+
+
+def measure_group(desktop, behind, proxy, group, rounds, logs):
+    """Presses each keypad's hotkey with the keypads of group running; reports the requests of
+    every keypad of the group during it."""
+    running = {s.key: start_on_desktop(behind, s, logs, f"{s.key}.log") for s in group}
+    target = latency.Target(desktop, os.path.join(logs, "target.log"))
+    try:
+        target.make_active(10)
+        for launched in running.values():
+            keep_clear_of(desktop, launched, desktop.driver.geometry(target.window))
+        for key, launched in running.items():
+            case = latency.keypad_cases(desktop, key, launched.main_window)[0]
+            per_keypad = {k: [] for k in running}
+            for round_ in range(rounds + 1):
+                ch = SMALL_C if round_ % 2 == 0 else CAPITAL_C
+                target.sync()
+                t0 = case.deliver(ch)
+                change = target.next_change(latency.ARRIVAL_TIMEOUT)
+                time.sleep(0.3)  # the keypads' answers after the text are counted too
+                target.make_active()
+                if round_ and change:
+                    for k, other in running.items():
+                        per_keypad[k].append((t0, change[0], proxy.log_of(
+                            other.pid, t0 - 1_000_000, t0 + 300_000_000)))
+            beside = [k for k in running if k != key]
+            for k, deliveries in per_keypad.items():
+                whose = "its own" if k == key else f"{k}'s, beside it"
+                report(f"{key} hotkey{', ' + ' and '.join(beside) + ' running' if beside else ''}"
+                       f" ({whose} requests)", deliveries)
+    finally:
+        target.stop()
+        for launched in running.values():
+            launched.stop()
 
 
 def report(key, deliveries):
