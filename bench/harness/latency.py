@@ -89,7 +89,33 @@ class Result:
     focus_lost: int = 0
 
 
-def anchor_cases(desktop):
+class BarePaste:
+    """bench/tools/bare_paste: owns CLIPBOARD with the character and sends Ctrl+V through XTest,
+    answering the field's request from the event that asks: the floor of a paste."""
+
+    def __init__(self, desktop, log):
+        self._child = Child("bare_paste", [os.path.join(desktop.tools, "bare_paste")],
+                            desktop.env, log=log)
+        if self._child.readline(10) != "ready":
+            raise RuntimeError("bare_paste did not start")
+
+    def paste(self, ch):
+        self._child.send(f"paste {ch.encode().hex()}")
+        answer = self._child.readline(10)
+        if not answer or not answer.startswith("ok "):
+            raise RuntimeError(f"bare_paste answered {answer!r}")
+        return int(answer.split()[1])
+
+    def stop(self):
+        self._child.stop()
+
+
+ANCHORS = ("bare-paste", "xtest-type", "xdotool-type", "clipboard")
+
+
+def anchor_cases(desktop, bare_paste, wanted=ANCHORS, key_suffix="", label_suffix=""):
+    """The anchors named in wanted; key_suffix and label_suffix tell them from those of another
+    run."""
     driver, env = desktop.driver, desktop.env
 
     def xdotool_type(ch):
@@ -105,13 +131,15 @@ def anchor_cases(desktop):
         reap_adopted("xclip")
         return t0
 
-    return [
-        Case("xtest-type", "XTest key press, in process (key mapped to the character)", "anchor",
-             driver.type),
-        Case("xdotool-type", "xdotool type", "anchor", xdotool_type),
-        Case("clipboard", "xclip + xdotool key ctrl+v (clipboard pipeline)", "anchor",
-             clipboard_pipeline),
-    ]
+    every = {
+        "bare-paste": ("bare paste: CLIPBOARD owned and Ctrl+V through XTest, in process (xcb)",
+                       lambda ch: bare_paste.paste(ch)),
+        "xtest-type": ("XTest key press, in process (key mapped to the character)", driver.type),
+        "xdotool-type": ("xdotool type", xdotool_type),
+        "clipboard": ("xclip + xdotool key ctrl+v (clipboard pipeline)", clipboard_pipeline),
+    }
+    return [Case(key + key_suffix, every[key][0] + label_suffix, "anchor", every[key][1])
+            for key in wanted]
 
 
 def _key_center(geometry, design_width, key_rect, bottom_anchor=None):
@@ -125,8 +153,9 @@ def _key_center(geometry, design_width, key_rect, bottom_anchor=None):
     return round(x + (left + w / 2) * scale), round(origin_y + (top + h / 2) * scale)
 
 
-def keypad_cases(desktop, key, window):
-    """Hotkey and click cases of one keypad; window: its mapped WindowMap."""
+def keypad_cases(desktop, key, window, others=(), key_suffix=""):
+    """Hotkey and click cases of one keypad; window: its mapped WindowMap; others: the keypads
+    running beside it."""
     driver = desktop.driver
     geometry = driver.geometry(window.window)
     if key.startswith("harfpad"):
@@ -138,11 +167,12 @@ def keypad_cases(desktop, key, window):
         centers = {SMALL_C: _key_center(geometry, 126, (0, 0, 30, 30), bottom_anchor=129),
                    CAPITAL_C: _key_center(geometry, 126, (32, 0, 30, 30), bottom_anchor=129)}
     name = key.replace("-typed", " --type-directly")
+    beside = f", {' and '.join(others)} running" if others else ", alone"
     return [
-        Case(f"{key}-hotkey", f"{name} hotkey ({hotkeys[SMALL_C]})", "keypad",
+        Case(f"{key}-hotkey{key_suffix}", f"{name} hotkey ({hotkeys[SMALL_C]}){beside}", "keypad",
              lambda ch: driver.keys(hotkeys[ch]), key),
-        Case(f"{key}-click", f"{name} key clicked, back to the previous window", "keypad",
-             lambda ch: driver.click(*centers[ch]), key),
+        Case(f"{key}-click{key_suffix}", f"{name} key clicked, back to the previous window",
+             "keypad", lambda ch: driver.click(*centers[ch]), key),
     ]
 
 

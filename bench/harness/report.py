@@ -49,7 +49,6 @@ def _startup_median(results, label):
 def targets(results):
     """(what, measured, limit, met) rows; met is None when it could not be measured."""
     rows = []
-    clipboard = _median(results, "clipboard")
     typing = _median(results, "xdotool-type")
     bare_start = _startup_median(results, "bare Qt window")
     footprint = results["footprint"]
@@ -60,14 +59,24 @@ def targets(results):
         met = None if value is None else value <= limit + 1e-9
         rows.append((what, shown if shown is not None else _x(value), limit, met))
 
+    # Each hotkey against the anchors of its own run: with the other keypad running, and alone.
     for p in KEYPADS:
-        hotkey = _median(results, f"{p}-hotkey")
-        row(f"{p} hotkey median ÷ clipboard pipeline median", ratio(hotkey, clipboard), 1.0)
-        row(f"{p} hotkey median ÷ xdotool type median", ratio(hotkey, typing), 1.5)
+        other = [o for o in KEYPADS if o != p][0]
+        for key, suffix, beside in ((f"{p}-hotkey", "", f"{other} running"),
+                                    (f"{p}-hotkey-in-{p}-alone", f"-in-{p}-alone", "alone")):
+            hotkey = _median(results, key)
+            if hotkey is None and suffix:
+                continue
+            row(f"{p} hotkey ({beside}) median ÷ bare paste median",
+                ratio(hotkey, _median(results, "bare-paste" + suffix)), 1.3)
+            row(f"{p} hotkey ({beside}) median ÷ xdotool type median",
+                ratio(hotkey, _median(results, "xdotool-type" + suffix)), 0.8)
     for field, prefix in (("", "sway-"), (", Qt field", "sway-qt-")):
+        binding = _sway_median(results, prefix + "harfpad-binding")
+        row(f"harfpad binding on sway median ÷ sway's bare paste median{field}",
+            ratio(binding, _sway_median(results, prefix + "bare-paste")), 1.3)
         row(f"harfpad binding on sway median ÷ one-shot wtype median{field}",
-            ratio(_sway_median(results, prefix + "harfpad-binding"),
-                  _sway_median(results, prefix + "wtype")), 0.2)
+            ratio(binding, _sway_median(results, prefix + "wtype")), 0.2)
     for p in KEYPADS:
         row(f"{p} start-up median ÷ bare Qt window", ratio(_startup_median(results, p), bare_start),
             1.1)
@@ -117,6 +126,9 @@ def markdown(results):
                 f"the case says so; {s['rounds']} deliveries per case, cases taking turns.", "",
                 "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
         for case in sway.get("latency", []):
+            if case.get("absent"):
+                out.append(f"| {case['label']} | not measured: {case['absent']} | | | | |")
+                continue
             sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
             out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | "
                        f"{_ms(sm['p90'])} | {_ms(sm['max'])} | "
@@ -234,12 +246,12 @@ def update_readme(path, table):
 
 def summary_line(results, where):
     parts = []
-    clipboard = _median(results, "clipboard")
+    bare = _median(results, "bare-paste")
     typing = _median(results, "xdotool-type")
     for p in KEYPADS:
         hotkey = _median(results, f"{p}-hotkey")
         if hotkey is not None:
-            parts.append(f"{p} hotkey {_ms(hotkey)} ms ({_x(ratio(hotkey, clipboard))} clipboard, "
+            parts.append(f"{p} hotkey {_ms(hotkey)} ms ({_x(ratio(hotkey, bare))} bare paste, "
                          f"{_x(ratio(hotkey, typing))} xdotool type)")
     rows = targets(results)
     measured = [r for r in rows if r[3] is not None]

@@ -90,12 +90,16 @@ def run_footprint(desktop, subs, args, logs):
             launched.stop()
 
 
-def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=True):
+def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=latency.ANCHORS,
+                clicks=True, key_suffix="", label_suffix=""):
     """Starts the keypads and the text field, runs the cases; returns (results, cases,
-    deliveries, active-window events, {window id: name})."""
+    deliveries, active-window events, {window id: name}). anchors: the anchor cases run beside
+    the keypads' (none in a traced run); key_suffix and label_suffix tell this run's cases from
+    another's."""
     keypads = {}
     target = None
     spy = None
+    bare_paste = None
     deliveries = []
     window_events = []
     names = {0: "none"}
@@ -108,12 +112,19 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=T
         target.make_active(10)
         target_rect = desktop.driver.geometry(target.window)
         keypad_cases = []
+        programs = {s.key: s.name for s in subs if s.is_keypad}
         for key, launched in keypads.items():
             keep_clear_of(desktop, launched, target_rect)
-            keypad_cases += latency.keypad_cases(desktop, key, launched.main_window)
-        hotkeys = [c for c in keypad_cases if c.key.endswith("-hotkey")]
-        clicks = [c for c in keypad_cases if c.key.endswith("-click")]
-        anchors = latency.anchor_cases(desktop) if anchors and not verbose_logs else []
+            others = [name for other, name in programs.items() if other != key]
+            keypad_cases += latency.keypad_cases(desktop, key, launched.main_window, others,
+                                                 key_suffix)
+        hotkeys = [c for c in keypad_cases if "-hotkey" in c.key]
+        clicks = [c for c in keypad_cases if "-click" in c.key] if clicks else []
+        anchors = () if verbose_logs else anchors
+        if "bare-paste" in anchors:
+            bare_paste = latency.BarePaste(desktop, os.path.join(logs, f"bare-paste{key_suffix}.log"))
+        anchor_cases = latency.anchor_cases(desktop, bare_paste, anchors, key_suffix,
+                                            label_suffix)
         if verbose_logs:
             spy = traces.ActiveWindowSpy(desktop.env)
 
@@ -122,9 +133,10 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=T
 
         # Clicks run in a block of their own: a click that goes astray can hold up the keypad's
         # next delivery, which must not be charged to its hotkey.
-        results = latency.measure(target, hotkeys + anchors, rounds, args.warmup, on_delivery=record)
+        results = latency.measure(target, hotkeys + anchor_cases, rounds, args.warmup,
+                                  on_delivery=record)
         results.update(latency.measure(target, clicks, rounds, args.warmup, on_delivery=record))
-        cases = hotkeys + clicks + anchors
+        cases = hotkeys + clicks + anchor_cases
         names[target.window] = "text field"
         names.update({launched.main_window.window: key for key, launched in keypads.items()})
         if spy:
@@ -133,11 +145,31 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=T
     finally:
         if spy:
             spy.stop()
+        if bare_paste:
+            bare_paste.stop()
         if target:
             target.stop()
         for launched in keypads.values():
             launched.stop()
         reap_adopted("xclip", stop=True)
+
+
+def run_alone(desktop, subs, args, logs):
+    """Each keypad's hotkey with no other keypad running, beside the bare paste and xdotool type
+    in the same run; nothing when only one keypad is built (the main run is then alone)."""
+    keypads = [s for s in subs if s.is_keypad]
+    results, cases = {}, []
+    if len(keypads) < 2:
+        return results, cases
+    for s in keypads:
+        print(f"bench: delivery latency, {s.name} alone ...", file=sys.stderr)
+        r, c, _, _, _ = run_latency(desktop, [s], args, logs, args.rounds,
+                                    anchors=("bare-paste", "xdotool-type"), clicks=False,
+                                    key_suffix=f"-in-{s.key}-alone",
+                                    label_suffix=f", in {s.name}'s run alone")
+        results.update(r)
+        cases += c
+    return results, cases
 
 
 def main():
@@ -163,10 +195,13 @@ def main():
         footprints = run_footprint(desktop, subs, args, logs)
         print("bench: delivery latency ...", file=sys.stderr)
         latency_results, cases, _, _, _ = run_latency(desktop, subs, args, logs, args.rounds)
+        alone_results, alone_cases = run_alone(desktop, subs, args, logs)
+        latency_results.update(alone_results)
+        cases += alone_cases
         print("bench: delivery latency, typing directly ...", file=sys.stderr)
         typed_results, typed_cases, _, _, _ = run_latency(
             desktop, typing_subjects(args.build, language_dir), args, logs, args.rounds,
-            anchors=False)
+            anchors=())
         latency_results.update(typed_results)
         cases += typed_cases
         trace_steps = {}

@@ -1,7 +1,8 @@
 """Hotkey → text on sway (headless, run as an unprivileged user), into a native GTK 3 text field
 and a native Qt one: harfpad's binding, which sway tells the running keypad on its IPC socket,
-beside what a script types with on Wayland: a one-shot `wtype ç`, and `wl-copy ç` then `wtype`
-Ctrl+V. Cases take turns round by round; the first rounds are warm-up.
+beside the floor of a paste (bench/tools/bare_paste_wayland: data-control and a virtual keyboard
+of its own, persistent) and what a script types with on Wayland: a one-shot `wtype ç`, and
+`wl-copy ç` then `wtype` Ctrl+V. Cases take turns round by round; the first rounds are warm-up.
 
 Runs in a process of its own (the tests' Wayland desktop has its own `desktop` module):
     sway_latency.py BUILD ROUNDS WARMUP LOGS   prints the results as JSON on stdout
@@ -23,17 +24,24 @@ SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the sessi
 
 
 class Case:
-    def __init__(self, key, label, fire):
+    def __init__(self, key, label, fire, absent=None):
         self.key, self.label, self.fire = key, label, fire
+        self.absent = absent  # why it is not measured here
         self.samples, self.missed, self.wrong = [], 0, []
 
 
 def available():
     """Why the sway cases cannot run here, or None."""
-    for tool in ("sway", "swaymsg", "wtype", "wl-copy"):
+    for tool in ("sway", "swaymsg"):
         if not shutil.which(tool):
             return f"{tool} is not installed"
     return None
+
+
+def _missing(*tools):
+    """Why a case that runs these tools cannot run here, or None."""
+    absent = [t for t in tools if not shutil.which(t)]
+    return f"{' and '.join(absent)} not installed" if absent else None
 
 
 def _arrival(target, before, deadline):
@@ -73,6 +81,9 @@ def _measure_into(field, build, rounds, warmup, logs):
                                   extra_env={"QT_QPA_PLATFORM": "wayland", "HOME": desk.tmp,
                                              "XDG_CONFIG_HOME": desk.tmp})
         wait_until(lambda: desk.bus_has(SERVING_NAME), what="harfpad to serve")
+        bare = desk.spawn_lines("bare_paste_wayland",
+                                [os.path.join(build, "bench", "bare_paste_wayland")], stdin=True)
+        bare.wait_for_out("^ready$")
         wait_until(target.focused, what="the field to keep the focus")
 
         def press_binding():
@@ -80,6 +91,17 @@ def _measure_into(field, build, rounds, warmup, logs):
             # their driver's stamp: its answer, read after the text, gives that time.
             sent = keys.send("tap", "c")
             return lambda: keys.answered(sent)
+
+        def bare_paste():
+            # Measured from the tool's own stamp, taken just before it makes the selection.
+            start = len(bare.out_lines())
+            bare.send("paste " + TEXT.encode().hex())
+
+            def answered():
+                answer = bare.out_lines()[bare.wait_for_out("^(ok|error)", start)].split()
+                return int(answer[1]) / 1e9 if answer[0] == "ok" else None
+
+            return answered
 
         def one_shot_wtype():
             subprocess.Popen(["wtype", TEXT], env=desk.env, stdout=subprocess.DEVNULL,
@@ -96,13 +118,17 @@ def _measure_into(field, build, rounds, warmup, logs):
         cases = [
             Case(prefix + "harfpad-binding",
                  "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding),
-            Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype),
+            Case(prefix + "bare-paste",
+                 "bare paste (data-control + virtual keyboard, in process)" + suffix, bare_paste),
+            Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype,
+                 _missing("wtype")),
             Case(prefix + "wl-copy-wtype", "wl-copy ç, then wtype ctrl+v" + suffix,
-                 copy_and_paste),
+                 copy_and_paste, _missing("wl-copy", "wtype")),
         ]
+        measured = [c for c in cases if not c.absent]
         delivered = 0
         for round_ in range(rounds + warmup):
-            for case in cases:
+            for case in measured:
                 if delivered and delivered % CLEAR_EVERY == 0:
                     keys.combination("Control_L", "a")
                     keys.tap("BackSpace")
@@ -135,7 +161,7 @@ def _measure_into(field, build, rounds, warmup, logs):
 
 def results_of(cases):
     return [{"key": c.key, "label": c.label, "summary": summary(c.samples), "samples": c.samples,
-             "missed": c.missed, "wrong": c.wrong} for c in cases.values()]
+             "missed": c.missed, "wrong": c.wrong, "absent": c.absent} for c in cases.values()]
 
 
 def run(build, rounds, warmup, logs):
