@@ -55,8 +55,9 @@ tests=(
   xfce4-panel xfwm4 xfconf
   # what screen readers see, read in the end-to-end tests (AT-SPI with Debian's python3)
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin
-  # headless sway into a native GTK field, and the Wayland clipboard read back
-  sway gir1.2-gtk-3.0 wl-clipboard
+  # headless sway into a native GTK field, the Wayland clipboard read back, and the one-shot
+  # typing tool the bench compares sway's bindings with
+  sway gir1.2-gtk-3.0 wl-clipboard wtype
   # headless kwin_wayland, and the tool that rebuilds KDE's service cache (which makes KWin see
   # the .desktop entries that let a program use fake input)
   kwin-wayland
