@@ -531,6 +531,54 @@ TEST(Delivery, OnlyAnotherKeypadsEarlierPressIsWaitedFor) {
     }
 }
 
+// A press read after another program's keyboard grab may follow another keypad's press that
+// keypad has yet to announce: it waits a third of the wait on an announced press, less once the
+// other keypad is heard of; an announced earlier press keeps its own wait.
+TEST(Delivery, APressThatMayBeUnheardElsewhereWaitsBounded) {
+    const int unheardBound = DeliveryTiming{}.earlierPressTimeoutMs / 3;
+    const struct {
+        const char* name;
+        bool afterAnotherGrab;
+        int heardAfterMs; // -1: the other keypad is never heard of
+        std::vector<std::uint32_t> othersAnnounced;
+        int deliveredAfterMs;
+        int wakeAfterMs; // asked for by the click
+    } cases[] = {
+        {"never heard of", true, -1, {}, unheardBound, unheardBound},
+        {"the other keypad reads a press", true, 200, {}, 200, unheardBound},
+        {"no grab before it", false, -1, {}, 0, 0},
+        {"an announced earlier press",
+         true,
+         -1,
+         {100},
+         DeliveryTiming{}.earlierPressTimeoutMs,
+         DeliveryTiming{}.earlierPressTimeoutMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop other, desk;
+        other.announced = c.othersAnnounced;
+        desk.otherKeypad = &other;
+        desk.pressing = 170;
+        desk.unheardPress = c.afterAnotherGrab ? 170 : 0;
+        Delivery d(desk);
+        const std::int64_t start = desk.now;
+        d.click(u"ç");
+        if (c.deliveredAfterMs > 0) {
+            EXPECT_THAT(desk.wakes, ElementsAre(start + c.wakeAfterMs));
+            EXPECT_THAT(desk.traces, Contains("waiting for another keypad's earlier press"));
+        }
+        while (desk.log.empty() && desk.now - start < 2000) {
+            ++desk.now;
+            if (desk.now - start == c.heardAfterMs)
+                desk.unheardPress = 0;
+            d.poke();
+        }
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+        EXPECT_EQ(desk.now - start, c.deliveredAfterMs);
+    }
+}
+
 // What the other keypads wait for is our earliest press still to be delivered; clicks behind
 // or before it take no turn.
 TEST(Delivery, TheEarliestPressStillToDeliverIsAnnounced) {
@@ -722,6 +770,49 @@ TEST(Delivery, TypedDirectlyWaitsForEveryModifierAndKeepsTheOrder) {
     Delivery d(pasting);
     d.click(u"ç");
     EXPECT_EQ(pasting.traces.back(), "pasted");
+}
+
+// Keystrokes of typed text that the platform's pace held back may come due while the user
+// presses the next hotkey: they go out once no modifier is held, looked at again every few
+// milliseconds, and at the latest after the bound.
+TEST(Delivery, TypedKeysHeldBackWaitForEveryModifierBounded) {
+    const int bound = DeliveryTiming{}.typedKeysModifierWaitMs;
+    const struct {
+        const char* name;
+        bool hotkeyModifiers;
+        bool ctrl;
+        int releasedAfterMs; // -1: held for good
+        int outAfterMs;
+    } cases[] = {
+        {"none held", false, false, -1, 0},
+        {"Ctrl let go", false, true, 30, 30},
+        {"Shift let go", true, false, 55, 60},
+        {"held for good", false, true, -1, bound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+        desk.modifiersHeld = c.hotkeyModifiers;
+        desk.ctrlHeld = c.ctrl;
+        desk.typedKeysHeldBack = 3;
+        const std::int64_t start = desk.now;
+        d.poke();
+        while (desk.log.empty() && desk.now - start < 2 * bound) {
+            ASSERT_FALSE(desk.wakes.empty());
+            EXPECT_EQ(desk.wakes.back(), desk.now + 10) << "looked at again soon";
+            desk.now = desk.wakes.back();
+            if (c.releasedAfterMs >= 0 && desk.now - start >= c.releasedAfterMs)
+                desk.modifiersHeld = desk.ctrlHeld = false;
+            d.poke();
+        }
+        EXPECT_THAT(desk.log, ElementsAre("3 typed keys out"));
+        EXPECT_EQ(desk.now - start, c.outAfterMs);
+        EXPECT_FALSE(desk.displayHeld);
+        const std::size_t wakes = desk.wakes.size();
+        d.poke(); // nothing waits any more
+        EXPECT_EQ(desk.wakes.size(), wakes);
+    }
 }
 
 // A desktop that cannot type a character says so; nothing else happens and the queue goes on.
