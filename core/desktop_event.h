@@ -1,8 +1,8 @@
 #pragma once
 // What a front end tells the keypad session of the desktop, besides hotkeys and clicks: events
 // that change what a waiting delivery would be told by its ports, named for what happened. The
-// session hands each to the ports that keep a view of the desktop, then lets the delivery look
-// again.
+// session hands each to the ports that keep a view of the desktop (DesktopWatch), and the
+// delivery looks again where the event may have changed what it waits for.
 #include <cstdint>
 #include <variant>
 

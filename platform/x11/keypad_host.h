@@ -94,7 +94,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<X11Session> x11_;
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
-    X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X
+    X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when on X: joins the keypads' turns
     ForeignGrabs foreignGrabs_;
     std::unique_ptr<OutsideKeys> outsideKeys_;
     std::unique_ptr<DeliveryPorts> ports_;
