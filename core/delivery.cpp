@@ -19,7 +19,7 @@ Delivery::Delivery(DeliveryPorts& ports, DeliveryTiming timing, DeliveryMethod m
       trace_(ports), watch_(ports), timing_(timing), method_(method) {}
 
 void Delivery::click(std::u16string caption) {
-    queue_.push_back({std::move(caption), aim(), turns_.pressTime(), clock_.nowMs()});
+    queue_.push_back({std::move(caption), aim(), pressing_, clock_.nowMs()});
     announce();
     // A held hotkey repeats: while its presses keep coming the user still holds the modifiers,
     // so the bound on waiting for their release starts over rather than pasting under them.
@@ -29,12 +29,14 @@ void Delivery::click(std::u16string caption) {
 }
 
 void Delivery::pressRead(const HotkeyPress& press) {
+    pressing_ = press.time;
     turns_.pressRead(press);
     if (press.afterAnotherGrab)
         trace_.trace("another program grabbed the keyboard before this press");
 }
 
 void Delivery::pressHandled() {
+    pressing_ = 0;
     turns_.pressHandled();
 }
 

@@ -73,7 +73,8 @@ class Delivery {
 
     // A key's click: its caption as it is now. Deliveries run one after the other, in order.
     void click(std::u16string caption);
-    // A hotkey's press read, before its click; and once it has been handled.
+    // A hotkey's press read, before its click (which then takes its turn at the press's time);
+    // and once it has been handled.
     void pressRead(const HotkeyPress& press);
     void pressHandled();
     // Something happened on the desktop that the ports may have to take in; the waiting step is
@@ -142,6 +143,7 @@ class Delivery {
     std::int64_t deadline_ = 0;
     bool copyOutstanding_ = false; // our last copy may not have been pasted yet
     std::int64_t lastPasteMs_ = 0;
+    std::uint32_t pressing_ = 0;  // the press being handled, 0 while none is
     std::uint32_t announced_ = 0; // the press the other keypads were told of
     bool waitingForTurn_ = false;
     std::optional<std::int64_t> grabSeenMs_; // since when the keys wait for another's grab

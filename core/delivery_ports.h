@@ -102,11 +102,8 @@ class TurnPort {
   public:
     virtual ~TurnPort() = default;
 
-    // A hotkey press has been read, before it is handled (see KeypadSession::hotkeyPressed).
+    // A hotkey press has been read, before it is handled; and once it has been.
     virtual void pressRead(const HotkeyPress& /*press*/) {}
-    // The press being handled now (0 while none is).
-    virtual std::uint32_t pressTime() const { return 0; }
-    // The press has been handled.
     virtual void pressHandled() {}
     // Tells the other keypads when our earliest press still to be delivered happened (0: none).
     virtual void announceEarliestPress(std::uint32_t /*time*/) {}

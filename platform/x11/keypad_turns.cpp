@@ -14,7 +14,6 @@ void KeypadTurns::join() {
 }
 
 void KeypadTurns::pressRead(std::uint32_t time, bool afterAnotherGrab) {
-    pressTime_ = time;
     if (afterAnotherGrab)
         unheard_.read(latestRead_, time);
     latestRead_ = time;
@@ -26,7 +25,6 @@ void KeypadTurns::pressRead(std::uint32_t time, bool afterAnotherGrab) {
 }
 
 void KeypadTurns::pressHandled() {
-    pressTime_ = 0;
     if (earliestPending_ != deliveryEarliest_) // the press queued no delivery
         announceEarliestPress(deliveryEarliest_);
 }

@@ -21,7 +21,6 @@ class KeypadTurns {
     // A hotkey press read (its X server time), before it is handled; afterAnotherGrab: another
     // program's keyboard grab began since our previous press.
     void pressRead(std::uint32_t time, bool afterAnotherGrab);
-    std::uint32_t pressTime() const { return pressTime_; }
     void pressHandled();
     // Our earliest press still to be delivered, as the delivery tells it (0: none).
     void announceEarliestPress(std::uint32_t time);
@@ -38,7 +37,6 @@ class KeypadTurns {
 
     QWidget& window_;
     X11Session& session_;
-    std::uint32_t pressTime_ = 0;
     std::uint32_t earliestPending_ = 0;  // as announced
     std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
     std::uint32_t latestRead_ = 0;

@@ -57,7 +57,6 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     void flush() override;
 
     void pressRead(const HotkeyPress& press) override;
-    std::uint32_t pressTime() const override { return turns_.pressTime(); }
     void pressHandled() override { turns_.pressHandled(); }
     void announceEarliestPress(std::uint32_t time) override { turns_.announceEarliestPress(time); }
     bool earlierPressElsewhere(std::uint32_t time) const override {

@@ -58,10 +58,10 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         return it == classes.end() ? WindowClass{} : it->second;
     }
     void copyAsPrimary() override { log.push_back("copy as primary"); }
-    // As a front end that reads a press's time before it is handled.
-    void pressRead(const HotkeyPress& press) override { pressing = press.time; }
-    std::uint32_t pressTime() const override { return pressing; }
-    void pressHandled() override { pressing = 0; }
+    void pressRead(const HotkeyPress& press) override {
+        turnCalls.push_back("read " + std::to_string(press.time));
+    }
+    void pressHandled() override { turnCalls.push_back("handled"); }
     void announceEarliestPress(std::uint32_t time) override { announced.push_back(time); }
     // Times here do not wrap.
     bool earlierPressElsewhere(std::uint32_t time) const override {
@@ -129,8 +129,8 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool takenIn = true; // the desktop knows our last copy
     bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
-    std::uint32_t pressing = 0;           // the press being handled, 0 for a click
     std::vector<std::uint32_t> announced; // our earliest press, as told to the other keypads
+    std::vector<std::string> turnCalls;   // presses read and handled, as the delivery told them
     const FakeDesktop* otherKeypad = nullptr;
     // A press read after another program's grab, while another keypad may not have read its own.
     std::uint32_t unheardPress = 0;

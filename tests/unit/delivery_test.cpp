@@ -471,20 +471,19 @@ struct TwoKeypads {
     TwoKeypads() {
         first.otherKeypad = &second;
         second.otherKeypad = &first;
-        first.pressing = 40;
-        firstDelivery.click(u"x"); // pasted, not fetched yet: the next copy waits
+        press(firstDelivery, 40, u"x"); // pasted, not fetched yet: the next copy waits
     }
-    void press(FakeDesktop& desk, Delivery& delivery, std::uint32_t time, std::u16string text) {
-        desk.pressing = time;
+    static void press(Delivery& delivery, std::uint32_t time, std::u16string text) {
+        delivery.pressRead({time});
         delivery.click(std::move(text));
-        desk.pressing = 0;
+        delivery.pressHandled();
     }
 };
 
 TEST(Delivery, KeypadsDeliverInTheOrderOfThePressesNotOfTheirHandling) {
     TwoKeypads k;
-    k.press(k.first, k.firstDelivery, 100, u"ç");
-    k.press(k.second, k.secondDelivery, 170, u"â");
+    k.press(k.firstDelivery, 100, u"ç");
+    k.press(k.secondDelivery, 170, u"â");
     EXPECT_THAT(k.second.log, IsEmpty()); // the clipboard still holds the first keypad's text
     EXPECT_THAT(k.second.traces, Contains("waiting for another keypad's earlier press"));
 
@@ -514,8 +513,8 @@ TEST(Delivery, OnlyAnotherKeypadsEarlierPressIsWaitedFor) {
         FakeDesktop other, desk;
         other.announced = c.othersAnnounced;
         desk.otherKeypad = &other;
-        desk.pressing = c.press;
         Delivery d(desk);
+        d.pressRead({c.press});
         d.click(u"ç");
         if (!c.waits) {
             EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
@@ -559,10 +558,10 @@ TEST(Delivery, APressThatMayBeUnheardElsewhereWaitsBounded) {
         FakeDesktop other, desk;
         other.announced = c.othersAnnounced;
         desk.otherKeypad = &other;
-        desk.pressing = 170;
         desk.unheardPress = c.afterAnotherGrab ? 170 : 0;
         Delivery d(desk);
         const std::int64_t start = desk.now;
+        d.pressRead({170, c.afterAnotherGrab});
         d.click(u"ç");
         if (c.deliveredAfterMs > 0) {
             EXPECT_THAT(desk.wakes, ElementsAre(start + c.wakeAfterMs));
@@ -586,9 +585,9 @@ TEST(Delivery, TheEarliestPressStillToDeliverIsAnnounced) {
     Delivery d(desk);
     desk.modifiersHeld = true; // the first paste waits, the rest queue behind it
     d.click(u"a");             // a click: no turn
-    desk.pressing = 100;
+    d.pressRead({100});
     d.click(u"b");
-    desk.pressing = 120;
+    d.pressRead({120});
     d.click(u"c");
     EXPECT_THAT(desk.announced, ElementsAre(100));
     desk.modifiersHeld = false;

@@ -155,7 +155,7 @@ TEST(KeypadSession, AReadPressTakesItsTurnAtItsTime) {
     s.desk.traces.clear();
     s.session.hotkey(s.session.hotkeys().identifier(0), HotkeyPress{300, true});
     EXPECT_THAT(s.desk.announced, ElementsAre(300, 0));
-    EXPECT_EQ(s.desk.pressing, 0u) << "handled";
+    EXPECT_THAT(s.desk.turnCalls, ElementsAre("read 300", "handled"));
     EXPECT_THAT(s.desk.traces, ElementsAre("another program grabbed the keyboard before this press",
                                            "hotkey pressed: Super + C", "click key 1 \xC3\xA7",
                                            "copied", "pasted"));
