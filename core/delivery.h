@@ -17,6 +17,14 @@
 // A delivery belongs to the window it was aimed at when its key was pressed: when its turn
 // comes and another window has become the active one, it is dropped rather than pasted there.
 //
+// A press read after another program's keyboard grab began waits as if another keypad had an
+// earlier one, for a third of the wait on an announced press: the grab may have been another
+// keypad's, reading a press it has not announced yet.
+//
+// Keystrokes of typed text that the platform paces go out only while no modifier is held, for
+// as long as typedKeysModifierWaitMs: a character typed under the next hotkey's Ctrl is a
+// shortcut.
+//
 // A click that reaches the keypad before the window manager has made it the active window
 // waits, bounded, for that switch, and then returns to the window the user came from like any
 // click on the active keypad: keys sent before it would go into the keypad once it comes.
@@ -48,6 +56,9 @@ struct DeliveryTiming {
     int activationTimeoutMs = 1000;
     // Gap between the four Alt+Tab events; some window managers drop them back to back.
     int altTabPaceMs = 0;
+    // How long typed keystrokes that the platform's pace held back wait for the user to let go
+    // of every modifier (the next hotkey's may be down by then).
+    int typedKeysModifierWaitMs = 1000;
 };
 
 enum class DeliveryMethod {
@@ -62,6 +73,13 @@ class Delivery {
 
     // A key's click: its caption as it is now. Deliveries run one after the other, in order.
     void click(std::u16string caption);
+    // A hotkey's press read, before its click (which then takes its turn at the press's time);
+    // and once it has been handled.
+    void pressRead(const HotkeyPress& press);
+    void pressHandled();
+    // Something happened on the desktop that the ports may have to take in; the waiting step is
+    // examined again where the event may have changed what it waits for.
+    void desktopEvent(const DesktopEvent& event);
     // Re-examines the waiting step; the platform calls it on events and at wake-up times.
     void poke();
 
@@ -83,9 +101,15 @@ class Delivery {
         std::u16string text;
         WindowHandle aimedAt;  // 0: unknown, goes wherever the user is
         std::uint32_t pressed; // the press's time, 0 for a click
+        std::int64_t queuedMs;
     };
 
     bool step(); // one transition; false when it has to wait
+    // The front delivery waits for another keypad's earlier press, heard of or not.
+    bool earlierPressWaits(const Pending& delivery);
+    // Typed keystrokes held back by the pace go out unless a modifier is held (bounded).
+    void releaseTypedKeys();
+    void wakeAt(std::int64_t deadline); // the earliest of a poke's requests is made
     WindowHandle aim() const;
     bool stillAimed(const Pending& delivery) const;
     bool waitUntil(bool condition);
@@ -105,7 +129,13 @@ class Delivery {
     void type();
     void enter(Phase phase, int timeoutMs);
 
-    DeliveryPorts& ports_;
+    ClipboardPort& clipboard_;
+    WindowPort& windows_;
+    KeyboardPort& keyboard_;
+    TurnPort& turns_;
+    ClockPort& clock_;
+    TracePort& trace_;
+    DesktopWatch& watch_;
     DeliveryTiming timing_;
     DeliveryMethod method_;
     std::deque<Pending> queue_;
@@ -113,6 +143,7 @@ class Delivery {
     std::int64_t deadline_ = 0;
     bool copyOutstanding_ = false; // our last copy may not have been pasted yet
     std::int64_t lastPasteMs_ = 0;
+    std::uint32_t pressing_ = 0;  // the press being handled, 0 while none is
     std::uint32_t announced_ = 0; // the press the other keypads were told of
     bool waitingForTurn_ = false;
     std::optional<std::int64_t> grabSeenMs_; // since when the keys wait for another's grab
@@ -122,6 +153,8 @@ class Delivery {
     std::vector<KeyEventRecord> altTab_;
     std::size_t altTabSent_ = 0;
     bool inPoke_ = false;
+    std::optional<std::int64_t> wake_;           // asked for during this poke
+    std::optional<std::int64_t> typedHeldSince_; // since when held modifiers keep typed keys back
 };
 
 } // namespace gd

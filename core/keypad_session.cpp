@@ -88,6 +88,16 @@ void KeypadSession::hotkey(HotkeyId id) {
     });
 }
 
+void KeypadSession::hotkey(HotkeyId id, const HotkeyPress& press) {
+    delivery_.pressRead(press);
+    hotkey(id);
+    delivery_.pressHandled();
+}
+
+void KeypadSession::desktopEvent(const DesktopEvent& event) {
+    delivery_.desktopEvent(event);
+}
+
 void KeypadSession::click(int key) {
     std::u16string text = ports_.keys.keyText(key);
     ports_.delivery.trace("click key " + std::to_string(key) + " " + toUtf8(text));

@@ -3,8 +3,10 @@
 // then adds the tray icon (and takes them back in the same order), turns a hotkey or a click into
 // the key's current text, and hands that to the delivery. A front end only translates its events:
 //
-//   native hotkey event                -> session.hotkey(id)
+//   native hotkey event                -> session.hotkey(id), or hotkey(id, press) with the
+//                                         press's time where the keypads take turns
 //   key n clicked, or --press n        -> session.click(n)
+//   what the ports keep a view of      -> session.desktopEvent(event) (desktop_event.h)
 //   what a delivery waits for happened -> session.poke()
 //   hotkeys moved with the keymap      -> session.hotkeysMoved(moved)
 //   other programs' grabs probed       -> session.othersGrabsFound(name, grabs)
@@ -60,7 +62,10 @@ class KeypadSession {
     std::string othersGrabsFound(std::string_view programName, DesktopGrabs others);
 
     void hotkey(HotkeyId id);
+    // A hotkey press the desktop read, with its time, for the turns between keypads.
+    void hotkey(HotkeyId id, const HotkeyPress& press);
     void click(int key);
+    void desktopEvent(const DesktopEvent& event);
     void poke();
 
     bool started() const { return started_; }

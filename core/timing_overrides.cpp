@@ -25,6 +25,7 @@ DeliveryTiming withTimingOverrides(DeliveryTiming timing, const EnvironmentLooku
     override(lookup("GLYPHDECK_ALT_TAB_PACE_MS"), timing.altTabPaceMs);
     override(lookup("GLYPHDECK_EARLIER_PRESS_TIMEOUT_MS"), timing.earlierPressTimeoutMs);
     override(lookup("GLYPHDECK_KEYBOARD_GRAB_TIMEOUT_MS"), timing.keyboardGrabTimeoutMs);
+    override(lookup("GLYPHDECK_TYPED_KEYS_MODIFIER_WAIT_MS"), timing.typedKeysModifierWaitMs);
     return timing;
 }
 

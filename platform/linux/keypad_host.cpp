@@ -133,9 +133,8 @@ void KeypadHost::pokeSoon(const char* why) {
 bool KeypadHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::ActivationChange)
         pokeSoon(nullptr);
-    else if (event->type() == QEvent::MouseButtonPress && x11Ports_ &&
-             watched == window_.windowHandle())
-        x11Ports_->keypadPressed(); // before the click it begins is handled
+    else if (event->type() == QEvent::MouseButtonPress && x11_ && watched == window_.windowHandle())
+        session_->desktopEvent(desktop::KeypadPressed{}); // before the click it begins is handled
     return false;
 }
 
@@ -163,28 +162,20 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
 
     RootWindow& root = x11_->root();
     if (const auto* change = std::get_if<PropertyChanged>(&event)) {
-        if (change->deleted && x11Ports_ &&
-            x11Ports_->answerTaken(change->window, change->property)) {
-            trace_("clipboard read by another program");
-            session_->poke();
-        } else if (change->window == root.root() && change->property == root.activeWindowAtom()) {
+        if (change->window == root.root() && change->property == root.activeWindowAtom()) {
             followActiveWindow();
-            if (x11Ports_)
-                x11Ports_->activeWindowChanged();
-            session_->poke();
+            session_->desktopEvent(desktop::ActiveWindowChanged{});
         } else if (x11_->pressTurns().changed(change->window, change->property)) {
-            if (x11Ports_)
-                x11Ports_->turnsChanged();
-            session_->poke(); // another keypad's earlier press may have been delivered
+            // Another keypad may have come, or delivered its earlier press.
+            session_->desktopEvent(desktop::TurnsChanged{});
         } else if (x11_->pasteMark().changed(change->window, change->property)) {
             session_->poke(); // another keypad's text may have been delivered
-        } else if (change->window == root.root() && change->property == root.timeAtom() &&
-                   x11Ports_) {
+        } else if (change->window == root.root() && change->property == root.timeAtom()) {
             // Qt records the event's time after this filter: the copy is made again then.
-            QTimer::singleShot(0, this, [this] {
-                x11Ports_->timeArrived();
-                session_->poke();
-            });
+            QTimer::singleShot(0, this, [this] { session_->desktopEvent(desktop::TimeArrived{}); });
+        } else if (change->deleted) {
+            // A fetcher may have read our answer there.
+            session_->desktopEvent(desktop::PropertyDeleted{change->window, change->property});
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
         if (root.pastedFrom(request->selection) && root.fetchesText(request->target)) {
@@ -192,19 +183,15 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
                 // A clipboard manager copies each new text at once. That is not the paste's
                 // fetch: replacing our text on it would paste the next text in its place.
                 trace_("clipboard fetched by another program");
-                if (x11Ports_)
-                    x11Ports_->clipboardFetchedByAnother(request->requestor, request->property,
-                                                         request->time);
-                pokeSoon(nullptr);
+                session_->desktopEvent(desktop::ClipboardFetchedByAnother{
+                    request->requestor, request->property, request->time});
             } else {
                 // Qt answers the request after this filter: the next copy, ours or another
                 // keypad's (which waits for our mark to go), must wait until it has. Otherwise
                 // a target slow to get its answer gets the next text instead.
                 QTimer::singleShot(0, this, [this] {
                     trace_("clipboard fetched");
-                    if (x11Ports_)
-                        x11Ports_->clipboardServed();
-                    session_->poke();
+                    session_->desktopEvent(desktop::ClipboardServed{});
                 });
             }
         }
@@ -232,12 +219,7 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
         return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
-    const bool afterAnotherGrab = foreignGrabs_.ourPress(steadyMs());
-    if (x11Ports_)
-        x11Ports_->pressRead(press.time, afterAnotherGrab);
-    session_->hotkey(*id);
-    if (x11Ports_)
-        x11Ports_->pressHandled();
+    session_->hotkey(*id, HotkeyPress{press.time, foreignGrabs_.ourPress(steadyMs())});
     return true;
 }
 

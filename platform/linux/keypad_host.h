@@ -78,7 +78,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<x11::X11Session> x11_;
     std::unique_ptr<HotkeyRegistrar> registrar_;
     CountingIdSource ids_;
-    x11::X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when they are X11's
+    x11::X11DeliveryPorts* x11Ports_ = nullptr; // ports_ when X11's: joins the keypads' turns
     ForeignGrabs foreignGrabs_;
     std::unique_ptr<DeliveryPorts> ports_;
     qt::TrayIcon tray_;

@@ -19,21 +19,19 @@ QtDeliveryPorts::QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::fu
     QObject::connect(&wake_, &QTimer::timeout, std::move(poke));
 }
 
-void QtDeliveryPorts::setStagingText(const std::u16string& text) {
+void QtDeliveryPorts::copy(const std::u16string& text) {
     staging_.setText(QString::fromStdU16String(text));
-}
-
-void QtDeliveryPorts::selectAllStaging() {
     staging_.selectAll();
+    copySelection();
 }
 
-void QtDeliveryPorts::copyStaging() {
+void QtDeliveryPorts::copySelection() {
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.
     QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
 }
 
-void QtDeliveryPorts::copyStagingAsPrimary() {
+void QtDeliveryPorts::copyAsPrimary() {
     QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release(),
                                               QClipboard::Selection);
 }

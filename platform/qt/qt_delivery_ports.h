@@ -1,7 +1,7 @@
 #pragma once
-// What every Qt keypad's delivery does the same way, with or without X underneath: the hidden
-// line edit as staging text, the clipboard's text (marked transient), the clock and the wake-up
-// timer, and the trace.
+// What every Qt keypad's delivery does the same way, with or without X underneath: the
+// clipboard's text (marked transient), copied through the hidden line edit, the clock and the
+// wake-up timer, and the trace.
 #include <QTimer>
 #include <functional>
 
@@ -16,16 +16,17 @@ class QtDeliveryPorts : public DeliveryPorts {
   public:
     QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::function<void()> poke);
 
-    void setStagingText(const std::u16string& text) override;
-    void selectAllStaging() override;
-    void copyStaging() override;
-    void copyStagingAsPrimary() override;
+    // Into the staging edit, all of it selected, and the selection onto the clipboard.
+    void copy(const std::u16string& text) override;
+    void copyAsPrimary() override;
     std::int64_t nowMs() const override;
     void wakeAt(std::int64_t deadlineMs) override;
     void trace(std::string_view step) override { trace_(step); }
 
   protected:
     const Trace& tracer() const { return trace_; }
+    // The staging edit's selection onto the clipboard again (X11 makes a refused copy again).
+    void copySelection();
 
   private:
     QLineEdit& staging_;
@@ -41,7 +42,7 @@ class OffscreenDeliveryPorts final : public QtDeliveryPorts {
                            std::function<void()> poke);
 
     bool keypadActive() const override;
-    bool hotkeyModifiersHeld() const override { return false; }
+    bool hotkeyModifiersHeld() override { return false; }
     WindowHandle previousWindow() const override { return 0; }
     WindowHandle activeWindow() const override { return 0; }
     void activateWindow(WindowHandle) override {}

@@ -91,13 +91,11 @@ KeypadDeliveryPorts::KeypadDeliveryPorts(Hooks hooks) : hooks_(std::move(hooks))
 
 KeypadDeliveryPorts::~KeypadDeliveryPorts() = default;
 
-void KeypadDeliveryPorts::copyStaging() {
-    // Always a text, even an empty one: a key without text must not paste what the clipboard
-    // held before.
-    clipboard_->setText(toUtf8(selected_));
+void KeypadDeliveryPorts::copy(const std::u16string& text) {
+    clipboard_->setText(toUtf8(text));
 }
 
-bool KeypadDeliveryPorts::hotkeyModifiersHeld() const {
+bool KeypadDeliveryPorts::hotkeyModifiersHeld() {
     return probe_ && probe_->held();
 }
 

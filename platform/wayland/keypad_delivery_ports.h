@@ -2,9 +2,9 @@
 // The delivery's view of a keypad on a compositor that offers data-control and a keyboard of
 // our own (a virtual keyboard on wlroots compositors such as sway, fake input on KWin), opened
 // once for the program's life: our own connection and its event pump, the persistent keyboard,
-// the data-control clipboard. The staging text is ours, the clipboard is data-control's, Ctrl+V
-// goes through our keyboard. Chosen by what the compositor offers, whatever Qt itself runs on
-// (a keypad on XWayland types into native Wayland windows this way too).
+// the data-control clipboard. The clipboard is data-control's, Ctrl+V goes through our keyboard.
+// Chosen by what the compositor offers, whatever Qt itself runs on (a keypad on XWayland types into
+// native Wayland windows this way too).
 //
 // Held modifiers: no Wayland client can see the keys the user holds unless one of its own
 // surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
@@ -47,11 +47,9 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     static std::unique_ptr<KeypadDeliveryPorts> open(Hooks hooks, std::string& whyNot);
     ~KeypadDeliveryPorts() override;
 
-    void setStagingText(const std::u16string& text) override { staging_ = text; }
-    void selectAllStaging() override { selected_ = staging_; }
-    void copyStaging() override;
+    void copy(const std::u16string& text) override;
     bool keypadActive() const override { return hooks_.keypadActive && hooks_.keypadActive(); }
-    bool hotkeyModifiersHeld() const override;
+    bool hotkeyModifiersHeld() override;
     // Without the compositor's help a Wayland client can neither name nor activate another
     // program's window.
     WindowHandle previousWindow() const override;
@@ -77,8 +75,6 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     std::unique_ptr<DataControlClipboard> clipboard_;
     std::unique_ptr<EventPump> pump_;
     QTimer wake_;
-    std::u16string staging_;
-    std::u16string selected_;
 };
 
 } // namespace gd::wayland

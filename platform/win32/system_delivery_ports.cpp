@@ -62,6 +62,12 @@ void SystemDeliveryPorts::copyStaging() {
         trace_.event("clipboard kept open by another program");
 }
 
+void SystemDeliveryPorts::copy(const std::u16string& text) {
+    setStagingText(text);
+    selectAllStaging();
+    copyStaging();
+}
+
 bool SystemDeliveryPorts::typeText(const std::u16string& text) {
     return typeUnicode(text);
 }
@@ -81,7 +87,7 @@ bool SystemDeliveryPorts::handleClipboardMessage(UINT message, WPARAM wParam) {
     return true;
 }
 
-bool SystemDeliveryPorts::hotkeyModifiersHeld() const {
+bool SystemDeliveryPorts::hotkeyModifiersHeld() {
     return held(VK_SHIFT) || held(VK_MENU) || held(VK_LWIN) || held(VK_RWIN);
 }
 

@@ -24,12 +24,17 @@ class SystemDeliveryPorts final : public DeliveryPorts {
     // The keypad window's clipboard messages; true when the message was one of them.
     bool handleClipboardMessage(UINT message, WPARAM wParam);
 
-    void setStagingText(const std::u16string& text) override;
-    void selectAllStaging() override;
-    void copyStaging() override;
+    // The staging edit: its text, select all of it, offer the selection on the clipboard as
+    // Unicode text replacing what the clipboard held.
+    void setStagingText(const std::u16string& text);
+    void selectAllStaging();
+    void copyStaging();
+
+    // Through the staging edit.
+    void copy(const std::u16string& text) override;
     bool typeText(const std::u16string& text) override;
     bool keypadActive() const override { return keypadActive_; }
-    bool hotkeyModifiersHeld() const override;
+    bool hotkeyModifiersHeld() override;
     WindowHandle previousWindow() const override;
     WindowHandle activeWindow() const override;
     void activateWindow(WindowHandle window) override;

@@ -83,19 +83,6 @@ bool PressTurns::unreadPressMayWait(XWindow own, std::uint32_t after) const {
            });
 }
 
-bool UnheardPress::holds(const PressTurns& turns, XWindow own, std::uint32_t press,
-                         std::int64_t nowMs) {
-    if (!press_ || press_->press != press || nowMs >= press_->untilMs)
-        return false;
-    // Once the other keypad has read its press, its announcement says whether it came first.
-    // Where no other keypad runs, the grab was another program's (a window manager's).
-    if (!turns.unreadPressMayWait(own, press_->previous)) {
-        press_.reset();
-        return false;
-    }
-    return true;
-}
-
 void PasteMark::set(XWindow owner) {
     clear();
     marked_ = owner;

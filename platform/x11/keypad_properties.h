@@ -4,7 +4,6 @@
 // Their formats, version 1, are described in docs/x11-properties.md; keypads of one release
 // must understand each other's, so a change to them takes a new property name.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -85,28 +84,6 @@ class PressTurns {
     XAtom atom_;
     XWindow own_ = 0;
     bool othersPresent_ = false;
-};
-
-// A press of ours read after another program's keyboard grab began: the grab may have been
-// another keypad's, reading a press it has not announced yet. Until a keypad has read a press
-// between our previous one and it, or until a short bound, it waits as if another keypad had
-// announced an earlier press.
-class UnheardPress {
-  public:
-    // previous: our press read before it (0: none).
-    void read(std::uint32_t previous, std::uint32_t press, std::int64_t untilMs) {
-        press_ = Press{previous, press, untilMs};
-    }
-    // The press still waits for another keypad's announcement; forgotten once that is heard.
-    bool holds(const PressTurns& turns, XWindow own, std::uint32_t press, std::int64_t nowMs);
-
-  private:
-    struct Press {
-        std::uint32_t previous;
-        std::uint32_t press;
-        std::int64_t untilMs;
-    };
-    std::optional<Press> press_;
 };
 
 // Keypads take turns on one clipboard: a keypad whose text is on the clipboard and not yet

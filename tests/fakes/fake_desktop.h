@@ -19,12 +19,11 @@ inline constexpr WindowHandle kBrowser = 9;
 
 class FakeDesktop : public DeliveryPorts, public KeyInjector {
   public:
-    void setStagingText(const std::u16string& text) override {
+    // As a front end with a staging edit copies: its text, all of it selected, copied.
+    void copy(const std::u16string& text) override {
         staging = text;
         log.push_back("text " + toUtf8(text));
-    }
-    void selectAllStaging() override { log.push_back("select all"); }
-    void copyStaging() override {
+        log.push_back("select all");
         clipboard = staging;
         fetched = false;
         log.push_back("copy");
@@ -32,14 +31,14 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
             active = kKeypad;
     }
     bool keypadActive() const override { return active == kKeypad; }
-    bool keypadActivating() const override { return activating; }
-    bool hotkeyModifiersHeld() const override {
+    bool keypadActivating() override { return activating; }
+    bool hotkeyModifiersHeld() override {
         displayHeld = true;
         keyboardGrabbed = keyboardGrabbed || grabBeginsAtModifierCheck;
         grabBeginsAtModifierCheck = false;
         return modifiersHeld;
     }
-    bool anyModifierHeld() const override {
+    bool anyModifierHeld() override {
         displayHeld = true;
         return modifiersHeld || ctrlHeld;
     }
@@ -58,14 +57,19 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         const auto it = classes.find(w);
         return it == classes.end() ? WindowClass{} : it->second;
     }
-    void copyStagingAsPrimary() override { log.push_back("copy as primary"); }
-    std::uint32_t pressTime() const override { return pressing; }
+    void copyAsPrimary() override { log.push_back("copy as primary"); }
+    void pressRead(const HotkeyPress& press) override {
+        turnCalls.push_back("read " + std::to_string(press.time));
+    }
+    void pressHandled() override { turnCalls.push_back("handled"); }
     void announceEarliestPress(std::uint32_t time) override { announced.push_back(time); }
     // Times here do not wrap.
     bool earlierPressElsewhere(std::uint32_t time) const override {
         return otherKeypad && !otherKeypad->announced.empty() &&
                otherKeypad->announced.back() != 0 && otherKeypad->announced.back() < time;
     }
+    bool earlierPressMayBeUnheard(std::uint32_t time) override { return time == unheardPress; }
+    void desktopEvent(const DesktopEvent& event) override { heard.push_back(event.index()); }
     bool typeText(const std::u16string& text) override {
         if (!canType)
             return false;
@@ -74,6 +78,11 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         return true;
     }
     KeyInjector& injector() override { return *this; }
+    bool typedKeysDue() const override { return typedKeysHeldBack > 0; }
+    void releaseTypedKeys() override {
+        log.push_back(std::to_string(typedKeysHeldBack) + " typed keys out");
+        typedKeysHeldBack = 0;
+    }
     std::int64_t nowMs() const override { return now; }
     void wakeAt(std::int64_t deadline) override { wakes.push_back(deadline); }
     void flush() override {
@@ -120,9 +129,13 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     bool takenIn = true; // the desktop knows our last copy
     bool anotherKeypadsPaste = false;
     bool clickDuringCopy = false;
-    std::uint32_t pressing = 0;           // the press being handled, 0 for a click
     std::vector<std::uint32_t> announced; // our earliest press, as told to the other keypads
+    std::vector<std::string> turnCalls;   // presses read and handled, as the delivery told them
     const FakeDesktop* otherKeypad = nullptr;
+    // A press read after another program's grab, while another keypad may not have read its own.
+    std::uint32_t unheardPress = 0;
+    int typedKeysHeldBack = 0;      // by the platform's pace
+    std::vector<std::size_t> heard; // the desktop events told, by their index in DesktopEvent
     bool altTabSwitches = true;
     bool windowManagerObeys = true;
     bool canType = true;

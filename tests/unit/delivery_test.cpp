@@ -471,20 +471,19 @@ struct TwoKeypads {
     TwoKeypads() {
         first.otherKeypad = &second;
         second.otherKeypad = &first;
-        first.pressing = 40;
-        firstDelivery.click(u"x"); // pasted, not fetched yet: the next copy waits
+        press(firstDelivery, 40, u"x"); // pasted, not fetched yet: the next copy waits
     }
-    void press(FakeDesktop& desk, Delivery& delivery, std::uint32_t time, std::u16string text) {
-        desk.pressing = time;
+    static void press(Delivery& delivery, std::uint32_t time, std::u16string text) {
+        delivery.pressRead({time});
         delivery.click(std::move(text));
-        desk.pressing = 0;
+        delivery.pressHandled();
     }
 };
 
 TEST(Delivery, KeypadsDeliverInTheOrderOfThePressesNotOfTheirHandling) {
     TwoKeypads k;
-    k.press(k.first, k.firstDelivery, 100, u"ç");
-    k.press(k.second, k.secondDelivery, 170, u"â");
+    k.press(k.firstDelivery, 100, u"ç");
+    k.press(k.secondDelivery, 170, u"â");
     EXPECT_THAT(k.second.log, IsEmpty()); // the clipboard still holds the first keypad's text
     EXPECT_THAT(k.second.traces, Contains("waiting for another keypad's earlier press"));
 
@@ -514,8 +513,8 @@ TEST(Delivery, OnlyAnotherKeypadsEarlierPressIsWaitedFor) {
         FakeDesktop other, desk;
         other.announced = c.othersAnnounced;
         desk.otherKeypad = &other;
-        desk.pressing = c.press;
         Delivery d(desk);
+        d.pressRead({c.press});
         d.click(u"ç");
         if (!c.waits) {
             EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
@@ -531,6 +530,54 @@ TEST(Delivery, OnlyAnotherKeypadsEarlierPressIsWaitedFor) {
     }
 }
 
+// A press read after another program's keyboard grab may follow another keypad's press that
+// keypad has yet to announce: it waits a third of the wait on an announced press, less once the
+// other keypad is heard of; an announced earlier press keeps its own wait.
+TEST(Delivery, APressThatMayBeUnheardElsewhereWaitsBounded) {
+    const int unheardBound = DeliveryTiming{}.earlierPressTimeoutMs / 3;
+    const struct {
+        const char* name;
+        bool afterAnotherGrab;
+        int heardAfterMs; // -1: the other keypad is never heard of
+        std::vector<std::uint32_t> othersAnnounced;
+        int deliveredAfterMs;
+        int wakeAfterMs; // asked for by the click
+    } cases[] = {
+        {"never heard of", true, -1, {}, unheardBound, unheardBound},
+        {"the other keypad reads a press", true, 200, {}, 200, unheardBound},
+        {"no grab before it", false, -1, {}, 0, 0},
+        {"an announced earlier press",
+         true,
+         -1,
+         {100},
+         DeliveryTiming{}.earlierPressTimeoutMs,
+         DeliveryTiming{}.earlierPressTimeoutMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop other, desk;
+        other.announced = c.othersAnnounced;
+        desk.otherKeypad = &other;
+        desk.unheardPress = c.afterAnotherGrab ? 170 : 0;
+        Delivery d(desk);
+        const std::int64_t start = desk.now;
+        d.pressRead({170, c.afterAnotherGrab});
+        d.click(u"ç");
+        if (c.deliveredAfterMs > 0) {
+            EXPECT_THAT(desk.wakes, ElementsAre(start + c.wakeAfterMs));
+            EXPECT_THAT(desk.traces, Contains("waiting for another keypad's earlier press"));
+        }
+        while (desk.log.empty() && desk.now - start < 2000) {
+            ++desk.now;
+            if (desk.now - start == c.heardAfterMs)
+                desk.unheardPress = 0;
+            d.poke();
+        }
+        EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+        EXPECT_EQ(desk.now - start, c.deliveredAfterMs);
+    }
+}
+
 // What the other keypads wait for is our earliest press still to be delivered; clicks behind
 // or before it take no turn.
 TEST(Delivery, TheEarliestPressStillToDeliverIsAnnounced) {
@@ -538,9 +585,9 @@ TEST(Delivery, TheEarliestPressStillToDeliverIsAnnounced) {
     Delivery d(desk);
     desk.modifiersHeld = true; // the first paste waits, the rest queue behind it
     d.click(u"a");             // a click: no turn
-    desk.pressing = 100;
+    d.pressRead({100});
     d.click(u"b");
-    desk.pressing = 120;
+    d.pressRead({120});
     d.click(u"c");
     EXPECT_THAT(desk.announced, ElementsAre(100));
     desk.modifiersHeld = false;
@@ -722,6 +769,49 @@ TEST(Delivery, TypedDirectlyWaitsForEveryModifierAndKeepsTheOrder) {
     Delivery d(pasting);
     d.click(u"ç");
     EXPECT_EQ(pasting.traces.back(), "pasted");
+}
+
+// Keystrokes of typed text that the platform's pace held back may come due while the user
+// presses the next hotkey: they go out once no modifier is held, looked at again every few
+// milliseconds, and at the latest after the bound.
+TEST(Delivery, TypedKeysHeldBackWaitForEveryModifierBounded) {
+    const int bound = DeliveryTiming{}.typedKeysModifierWaitMs;
+    const struct {
+        const char* name;
+        bool hotkeyModifiers;
+        bool ctrl;
+        int releasedAfterMs; // -1: held for good
+        int outAfterMs;
+    } cases[] = {
+        {"none held", false, false, -1, 0},
+        {"Ctrl let go", false, true, 30, 30},
+        {"Shift let go", true, false, 55, 60},
+        {"held for good", false, true, -1, bound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        Delivery d(desk, {}, DeliveryMethod::TypeDirectly);
+        desk.modifiersHeld = c.hotkeyModifiers;
+        desk.ctrlHeld = c.ctrl;
+        desk.typedKeysHeldBack = 3;
+        const std::int64_t start = desk.now;
+        d.poke();
+        while (desk.log.empty() && desk.now - start < 2 * bound) {
+            ASSERT_FALSE(desk.wakes.empty());
+            EXPECT_EQ(desk.wakes.back(), desk.now + 10) << "looked at again soon";
+            desk.now = desk.wakes.back();
+            if (c.releasedAfterMs >= 0 && desk.now - start >= c.releasedAfterMs)
+                desk.modifiersHeld = desk.ctrlHeld = false;
+            d.poke();
+        }
+        EXPECT_THAT(desk.log, ElementsAre("3 typed keys out"));
+        EXPECT_EQ(desk.now - start, c.outAfterMs);
+        EXPECT_FALSE(desk.displayHeld);
+        const std::size_t wakes = desk.wakes.size();
+        d.poke(); // nothing waits any more
+        EXPECT_EQ(desk.wakes.size(), wakes);
+    }
 }
 
 // A desktop that cannot type a character says so; nothing else happens and the queue goes on.

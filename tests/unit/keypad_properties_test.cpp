@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keypad_properties.h"
+#include "unheard_press.h"
 
 namespace gd::x11::test {
 namespace {
@@ -281,7 +282,6 @@ TEST(Turns, AChangeOfTheListIsOneOnTheRoot) {
 
 struct UnheardStep {
     std::vector<std::uint32_t> others; // the list as the other keypads left it (besides ours)
-    std::int64_t nowMs;
     bool holds;
 };
 
@@ -293,18 +293,18 @@ struct UnheardCase {
 
 class Unheard : public ::testing::TestWithParam<UnheardCase> {};
 
-TEST_P(Unheard, WaitsUntilAnotherKeypadReadsAPressOrTheBound) {
+// The wait's bound is the delivery's (see delivery_test.cpp).
+TEST_P(Unheard, WaitsUntilAnotherKeypadReadsAPress) {
     const UnheardCase& c = GetParam();
     FakeStore store;
     PressTurns turns(store, kRoot, kTurns);
     UnheardPress unheard;
-    unheard.read(c.previous, c.press, 1500);
+    unheard.read(c.previous, c.press);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         std::vector<std::uint32_t> list = c.steps[i].others;
         list.insert(list.end(), {kUs, c.press, c.press});
         store.put(kRoot, kTurns, cardinals(list));
-        EXPECT_EQ(unheard.holds(turns, kUs, c.press, c.steps[i].nowMs), c.steps[i].holds)
-            << "step " << i;
+        EXPECT_EQ(unheard.holds(turns, kUs, c.press), c.steps[i].holds) << "step " << i;
     }
 }
 
@@ -312,19 +312,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Unheard,
     ::testing::Values(
         // The other keypad has read nothing since our previous press: its grab may hide one.
-        UnheardCase{"OtherYetToRead", 4000, 5000, {{{kOther, 0, 3000}, 1000, true}}},
-        UnheardCase{"UntilTheBound",
+        UnheardCase{"OtherYetToRead", 4000, 5000, {{{kOther, 0, 3000}, true}}},
+        UnheardCase{"AsLongAsItReadsNone",
                     4000,
                     5000,
-                    {{{kOther, 0, 3000}, 1499, true}, {{kOther, 0, 3000}, 1500, false}}},
+                    {{{kOther, 0, 3000}, true}, {{kOther, 3000, 3500}, true}}},
         // It read a press after our previous one: its entry tells the order from now on, and
         // the press waits no more even when that entry later looks stale again.
         UnheardCase{"OtherReadOne",
                     4000,
                     5000,
-                    {{{kOther, 4500, 4500}, 1000, false}, {{kOther, 0, 3000}, 1100, false}}},
-        UnheardCase{"NoOtherKeypad", 4000, 5000, {{{}, 1000, false}}},
-        UnheardCase{"OtherKeypadsWindowGone", 4000, 5000, {{{kGone, 0, 3000}, 1000, false}}}),
+                    {{{kOther, 4500, 4500}, false}, {{kOther, 0, 3000}, false}}},
+        UnheardCase{"NoOtherKeypad", 4000, 5000, {{{}, false}}},
+        UnheardCase{"OtherKeypadsWindowGone", 4000, 5000, {{{kGone, 0, 3000}, false}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Unheard, AnotherPressOfOursDoesNotWait) {
@@ -332,10 +332,10 @@ TEST(Unheard, AnotherPressOfOursDoesNotWait) {
     store.put(kRoot, kTurns, cardinals({kOther, 0, 3000}));
     PressTurns turns(store, kRoot, kTurns);
     UnheardPress unheard;
-    EXPECT_FALSE(unheard.holds(turns, kUs, 5000, 0)) << "no press read after a grab";
-    unheard.read(4000, 5000, 1500);
-    EXPECT_FALSE(unheard.holds(turns, kUs, 6000, 0));
-    EXPECT_TRUE(unheard.holds(turns, kUs, 5000, 0));
+    EXPECT_FALSE(unheard.holds(turns, kUs, 5000)) << "no press read after a grab";
+    unheard.read(4000, 5000);
+    EXPECT_FALSE(unheard.holds(turns, kUs, 6000));
+    EXPECT_TRUE(unheard.holds(turns, kUs, 5000));
 }
 
 // ---- _GLYPHDECK_PASTE_PENDING ----

@@ -146,5 +146,50 @@ TEST(KeypadSession, PokeCarriesAWaitingDeliveryOn) {
     EXPECT_FALSE(s.desk.displayHeld);
 }
 
+// A press read by the desktop carries its time to the turns between keypads, and a grab by
+// another program before it is told first.
+TEST(KeypadSession, AReadPressTakesItsTurnAtItsTime) {
+    Session s(harfpadHotkeyTable().first(1));
+    s.keys.texts[0] = u"ç";
+    s.session.start();
+    s.desk.traces.clear();
+    s.session.hotkey(s.session.hotkeys().identifier(0), HotkeyPress{300, true});
+    EXPECT_THAT(s.desk.announced, ElementsAre(300, 0));
+    EXPECT_THAT(s.desk.turnCalls, ElementsAre("read 300", "handled"));
+    EXPECT_THAT(s.desk.traces, ElementsAre("another program grabbed the keyboard before this press",
+                                           "hotkey pressed: Super + C", "click key 1 \xC3\xA7",
+                                           "copied", "pasted"));
+}
+
+// What happened on the desktop reaches the ports, and a delivery waiting on it goes on; a press
+// on the keypad is left for the click it begins.
+TEST(KeypadSession, DesktopEventsReachThePortsAndCarryADeliveryOn) {
+    const struct {
+        const char* name;
+        DesktopEvent event;
+        bool looksAgain;
+    } cases[] = {
+        {"served", desktop::ClipboardServed{}, true},
+        {"active window", desktop::ActiveWindowChanged{}, true},
+        {"turns", desktop::TurnsChanged{}, true},
+        {"time", desktop::TimeArrived{}, true},
+        {"answer read", desktop::PropertyDeleted{5, 6}, true},
+        {"keypad pressed", desktop::KeypadPressed{}, false},
+        {"fetched by another", desktop::ClipboardFetchedByAnother{5, 6, 7}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(harfpadHotkeyTable());
+        s.keys.texts[0] = u"ç";
+        s.desk.modifiersHeld = true;
+        s.session.click(1);
+        s.desk.modifiersHeld = false;
+        s.session.desktopEvent(c.event);
+        EXPECT_THAT(s.desk.heard, ElementsAre(c.event.index()));
+        EXPECT_EQ(s.desk.pastedInto.size(), c.looksAgain ? 1u : 0u);
+        EXPECT_FALSE(s.desk.displayHeld);
+    }
+}
+
 } // namespace
 } // namespace gd::test

@@ -29,11 +29,9 @@ class NoKeys final : public gd::KeyInjector {
 class ClipboardOnly final : public gd::DeliveryPorts {
   public:
     explicit ClipboardOnly(gd::DeliveryPorts& ports) : ports_(ports) {}
-    void setStagingText(const std::u16string& text) override { ports_.setStagingText(text); }
-    void selectAllStaging() override { ports_.selectAllStaging(); }
-    void copyStaging() override { ports_.copyStaging(); }
+    void copy(const std::u16string& text) override { ports_.copy(text); }
     bool keypadActive() const override { return ports_.keypadActive(); }
-    bool hotkeyModifiersHeld() const override { return ports_.hotkeyModifiersHeld(); }
+    bool hotkeyModifiersHeld() override { return ports_.hotkeyModifiersHeld(); }
     gd::WindowHandle previousWindow() const override { return ports_.previousWindow(); }
     gd::WindowHandle activeWindow() const override { return ports_.activeWindow(); }
     void activateWindow(gd::WindowHandle window) override { ports_.activateWindow(window); }

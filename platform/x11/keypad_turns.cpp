@@ -1,0 +1,57 @@
+#include "keypad_turns.h"
+
+#include <QWidget>
+
+#include "x11_session.h"
+
+namespace gd::x11 {
+
+KeypadTurns::KeypadTurns(QWidget& window, X11Session& session)
+    : window_(window), session_(session) {}
+
+void KeypadTurns::join() {
+    session_.announcePresses(window_.winId(), 0, 0);
+}
+
+void KeypadTurns::pressRead(std::uint32_t time, bool afterAnotherGrab) {
+    if (afterAnotherGrab)
+        unheard_.read(latestRead_, time);
+    latestRead_ = time;
+    // Pending from now: the delivery announces it only once it has been handled, and the other
+    // keypad must not take a read press for a delivered one.
+    if (earliestPending_ == 0)
+        earliestPending_ = time;
+    announce();
+}
+
+void KeypadTurns::pressHandled() {
+    if (earliestPending_ != deliveryEarliest_) // the press queued no delivery
+        announceEarliestPress(deliveryEarliest_);
+}
+
+void KeypadTurns::announceEarliestPress(std::uint32_t time) {
+    deliveryEarliest_ = earliestPending_ = time;
+    announce();
+}
+
+void KeypadTurns::announce() {
+    if (session_.pressTurns().othersPresent())
+        session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+}
+
+void KeypadTurns::changed() {
+    if (session_.pressTurns().refresh())
+        announce();
+}
+
+bool KeypadTurns::earlierPressElsewhere(std::uint32_t time) const {
+    const PressTurns& turns = session_.pressTurns();
+    return turns.othersPresent() && turns.earlierElsewhere(window_.internalWinId(), time);
+}
+
+bool KeypadTurns::earlierPressMayBeUnheard(std::uint32_t time) {
+    const PressTurns& turns = session_.pressTurns();
+    return turns.othersPresent() && unheard_.holds(turns, window_.internalWinId(), time);
+}
+
+} // namespace gd::x11

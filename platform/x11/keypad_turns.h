@@ -1,0 +1,46 @@
+#pragma once
+// The turns between the keypads on one display (see PressTurns): our entry, announced as presses
+// are read and delivered, and whether another keypad's press, announced or not yet heard of,
+// came before one of ours.
+#include <cstdint>
+
+#include "unheard_press.h"
+
+class QWidget;
+
+namespace gd::x11 {
+
+class X11Session;
+
+class KeypadTurns {
+  public:
+    KeypadTurns(QWidget& window, X11Session& session);
+
+    // Tells the other keypads that this one runs, before its first press.
+    void join();
+    // A hotkey press read (its X server time), before it is handled; afterAnotherGrab: another
+    // program's keyboard grab began since our previous press.
+    void pressRead(std::uint32_t time, bool afterAnotherGrab);
+    void pressHandled();
+    // Our earliest press still to be delivered, as the delivery tells it (0: none).
+    void announceEarliestPress(std::uint32_t time);
+    // The keypads' turns changed: another keypad may have come, which is told our presses from
+    // then on.
+    void changed();
+
+    bool earlierPressElsewhere(std::uint32_t time) const;
+    bool earlierPressMayBeUnheard(std::uint32_t time);
+
+  private:
+    // Our entry among the turns, written only while another keypad has one.
+    void announce();
+
+    QWidget& window_;
+    X11Session& session_;
+    std::uint32_t earliestPending_ = 0;  // as announced
+    std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
+    std::uint32_t latestRead_ = 0;
+    UnheardPress unheard_; // our press read after another program's keyboard grab
+};
+
+} // namespace gd::x11
