@@ -12,8 +12,10 @@ KWin offers its fake input only to a program that a .desktop entry names at its 
 it reads that path from /proc/PID/exe: every program here runs as the compositor's user, from
 copies in the desktop's own folder (which that user can read wherever the build lies). The
 programs in `listed` get entries for fake input, those of them also in `window_management` for
-KWin's window list (org_kde_plasma_window_management) too; the others run unlisted. A copy of kwin_wayland runs, since
-the installed one carries a file capability that a container may refuse.
+KWin's window list (org_kde_plasma_window_management) too, those also in `key_states` for its key
+states (org_kde_kwin_keystate, which KWin 6 answers with the modifiers held); the others run
+unlisted. A copy of kwin_wayland runs, since the installed one carries a file capability that a
+container may refuse.
 
 Every process started is recorded and exactly those are stopped; every step waits by polling
 under a timeout.
@@ -50,11 +52,12 @@ COPIED = PROGRAMS + ("qt_field_target",)
 class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
-    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800),
-                 layouts=None):
+    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, key_states=PROGRAMS,
+                 size=(1280, 800), layouts=None):
         super().__init__()
         self.listed = listed
         self.window_management = window_management
+        self.key_states = key_states
         self.layouts = layouts  # several in one keymap, as Plasma's settings write them
         self.size = size
         self._scripts = 0
@@ -92,6 +95,8 @@ class KWinDesktop(HeadlessCompositor):
             interfaces = ["org_kde_kwin_fake_input"]
             if name in self.window_management:
                 interfaces.append("org_kde_plasma_window_management")
+            if name in self.key_states:
+                interfaces.append("org_kde_kwin_keystate")
             with open(os.path.join(applications, f"gd-test-{name}.desktop"), "w") as f:
                 f.write("[Desktop Entry]\nType=Application\n"
                         f"Name={name}\nExec={self.program(name)}\nNoDisplay=true\n"

@@ -38,12 +38,13 @@ class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
     window_management = listed
+    key_states = listed
     keypad_env = {}
     layouts = None
 
     def setUp(self):
         self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management,
-                                layouts=self.layouts)
+                                key_states=self.key_states, layouts=self.layouts)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -185,17 +186,27 @@ class PressTests(KWinKeypadTest):
             expected += GLYPHDECK_TEXTS[key - 1]
         self.assertEqual(self.target.wait_text(expected), expected)
 
-    def test_paste_waits_until_the_user_lets_go_of_shift(self):
+    def test_paste_waits_until_the_user_lets_go_of_shift_or_alt(self):
         keypad = self.start_keypad()
-        self.keys.down("Shift_L")
-        try:
-            self.press(1)
-            # Sent now, Ctrl+V would be Ctrl+Shift+V, which the field takes for nothing.
-            self.assertEqual(self.target.wait_text("ç", timeout=HOLD), "")
-        finally:
-            self.keys.up("Shift_L")
-        self.assertEqual(self.target.wait_text("ç"), "ç", keypad.lines())
-        self.assertGreater(keypad.count_lines("modifiers held"), 0)
+        # KWin 6 names the modifiers held in its key states, KWin 5 through the shortcut probe:
+        # the keypad says which it asks.
+        self.assertEqual(keypad.count_lines("modifier check: "), 1, own_lines(keypad))
+        expected = ""
+        for modifier in ("Shift_L", "Alt_L"):
+            with self.subTest(modifier=modifier):
+                self.keys.down(modifier)
+                try:
+                    self.press(1)
+                    # Sent now, Ctrl+V would be Ctrl+Shift+V (or Ctrl+Alt+V), which the field
+                    # takes for nothing.
+                    self.assertEqual(self.target.wait_text(expected + "ç", timeout=HOLD),
+                                     expected)
+                finally:
+                    self.keys.up(modifier)
+                expected += "ç"
+                self.assertEqual(self.target.wait_text(expected), expected, keypad.lines())
+        self.assertEqual(keypad.count_lines("modifiers held"), 2, keypad.lines())
+        self.assertEqual(keypad.count_lines("modifier check unanswered"), 0, keypad.lines())
 
 
 class ShortcutTests(KWinKeypadTest):
@@ -488,6 +499,7 @@ class ClickNegativeControlTests(KWinKeypadTest):
 
 class NegativeControlTests(KWinKeypadTest):
     listed = ("glyphdeck", "user_keyboard")  # harfpad has no .desktop entry
+    key_states = ("user_keyboard",)
 
     def test_unlisted_keypad_types_nothing_and_says_why(self):
         keypad = self.start_keypad()
@@ -497,9 +509,9 @@ class NegativeControlTests(KWinKeypadTest):
         self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
 
     def test_without_the_modifier_check_a_held_shift_swallows_the_paste(self):
-        # Another program holding one of the check's combinations (Shift+Launch7) leaves
-        # glyphdeck without it: its paste then meets the user's Shift as Ctrl+Shift+V, and
-        # nothing arrives.
+        # Another program holding one of the probe's combinations (Shift+Launch7) leaves
+        # glyphdeck without it, and glyphdeck is not listed for KWin's key states: its paste
+        # then meets the user's Shift as Ctrl+Shift+V, and nothing arrives.
         bus = f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}"
         action = "array:string:other,probe,Other,Probe"
         for call in (["org.kde.KGlobalAccel.doRegister", action],
