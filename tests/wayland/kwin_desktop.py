@@ -245,14 +245,20 @@ class KWinDesktop(HeadlessCompositor):
                    what=f"KWin's layout {index}")
 
     def surface_area(self, resource_class):
-        """(x, y, width, height) on the screen of what that program's window draws itself."""
+        """(x, y, width, height) on the screen of what that program's window draws itself, which
+        must be its content alone: KWin draws the title bar, as in a Plasma session (a KWin with
+        no decoration plugin leaves it to Qt, inside the window)."""
         lines = self.script(
             SCRIPT_WINDOWS + " gdWindows.forEach(function (c) {"
             f" if (c.resourceClass === {resource_class!r}) {{ var g = c.bufferGeometry;"
-            " print([g.x, g.y, g.width, g.height].join(' ')); } }); print('end');")
+            " print([g.x, g.y, g.width, g.height, c.noBorder].join(' ')); } }); print('end');")
         if not lines:
             raise DesktopError(f"no window of {resource_class}")
-        return tuple(round(float(v)) for v in lines[0].split())
+        *area, no_border = lines[0].split()
+        if no_border == "true":
+            raise DesktopError(f"KWin does not decorate {resource_class}'s window: it has no"
+                               " decoration plugin (kwin-style-breeze on KWin 6)")
+        return tuple(round(float(v)) for v in area)
 
     def activate(self, caption):
         """Gives the window of that caption the focus."""
