@@ -260,6 +260,19 @@ class KWinDesktop(HeadlessCompositor):
                                " decoration plugin (kwin-style-breeze on KWin 6)")
         return tuple(round(float(v)) for v in area)
 
+    def uncover(self, resource_class):
+        """Moves every window stacked above that program's window and overlapping it to below it
+        on the screen, as a person drags a window aside to reach the one under it (KWin 6 places
+        new windows in the middle, over one another)."""
+        self.script(
+            SCRIPT_WINDOWS + " var k = null; gdWindows.forEach(function (c) {"
+            f" if (c.resourceClass === {resource_class!r}) k = c; }});"
+            " if (k) { var f = k.frameGeometry; gdWindows.forEach(function (c) {"
+            " var g = c.frameGeometry; if (c !== k && c.stackingOrder > k.stackingOrder"
+            " && g.x < f.x + f.width && f.x < g.x + g.width && g.y < f.y + f.height"
+            " && f.y < g.y + g.height) c.frameGeometry = {x: g.x, y: f.y + f.height + 10,"
+            " width: g.width, height: g.height}; }); } print('end');")
+
     def activate(self, caption):
         """Gives the window of that caption the focus."""
         self.script(

@@ -149,6 +149,7 @@ class KWinKeypadTest(unittest.TestCase):
         at a pitch of 32 filling the bottom 126 x 129, under the menu bar), in proportion to
         the window as drawn."""
         program = program or self.program
+        self.desk.uncover(program)
         x, y, width, height = self.desk.surface_area(program)
         index = number - 1
         if program == "harfpad":
