@@ -1,4 +1,4 @@
-"""Both keypads on headless KWin (Plasma 5.27), typing into native GTK and Qt text fields:
+"""Both keypads on headless KWin (Plasma 5.27 and 6.3), typing into native GTK and Qt text fields:
 Ctrl+V through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
 shortcuts pressed on the user's keyboard, --press N, a key clicked in the keypad's own window
 (the focus given back through KWin's window list), a modifier the user still holds, and what happens
