@@ -206,8 +206,10 @@ class PressTests(KWinKeypadTest):
                     self.keys.up(modifier)
                 expected += "ç"
                 self.assertEqual(self.target.wait_text(expected), expected, keypad.lines())
-        self.assertEqual(keypad.count_lines("modifiers held"), 2, keypad.lines())
-        self.assertEqual(keypad.count_lines("modifier check unanswered"), 0, keypad.lines())
+        # Each paste went out on KWin's word that the modifier was let go, not at the bound.
+        for answer in ("modifiers held", "modifiers released"):
+            self.assertEqual(keypad.count_lines(answer), 2, own_lines(keypad))
+        self.assertEqual(keypad.count_lines("modifier check unanswered"), 0, own_lines(keypad))
 
 
 class ShortcutTests(KWinKeypadTest):
