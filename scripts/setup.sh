@@ -84,8 +84,11 @@ case "$release" in
   # parcellite's history file shows what a clipboard manager kept; Debian 13 has its fork clipit
   # (Debian 12's clipit is a script that starts diodon instead).
   12) tests+=(libclang-rt-14-dev libkf5service-bin parcellite) ;;
-  # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends.
-  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc) ;;
+  # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends. KWin 6
+  # decorates windows only with a decoration plugin, Breeze in every Plasma session (through
+  # plasma-desktop, which kwin-common only recommends); without one, Qt draws its own title bar
+  # inside the keypad's window, where the tests' clicks land.
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc kwin-style-breeze) ;;
 esac
 
 packages=("${build[@]}")

@@ -13,7 +13,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
                                const KeyTextSource& keys, std::function<void(KeypadHost&)> started)
     : program_(std::move(program)), commandLine_(commandLine), desktop_(desktop), window_(window),
       staging_(staging), keys_(keys), started_(std::move(started)) {
-    wayland::keepFocusWhereTheCompositorPutIt();
+    wayland::keepFocusWhereTheCompositorPutIt(window_);
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 

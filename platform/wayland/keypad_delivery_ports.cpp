@@ -6,7 +6,7 @@
 #include "data_control_clipboard.h"
 #include "event_pump.h"
 #include "fake_input_keyboard.h"
-#include "modifier_probe.h"
+#include "held_modifiers.h"
 #include "utf.h"
 #include "virtual_keyboard.h"
 #include "wayland_connection.h"
@@ -63,8 +63,8 @@ std::unique_ptr<KeypadDeliveryPorts> KeypadDeliveryPorts::open(Hooks hooks, std:
             raw->hooks_.poke();
     };
     if (self->keyboard_->sharesUserModifiers()) {
-        self->probe_ = ModifierProbe::open(*self->keyboard_, poke, self->hooks_.trace);
-        if (!self->probe_)
+        self->held_ = openHeldModifiers(connection, *self->keyboard_, poke, self->hooks_.trace);
+        if (!self->held_)
             self->trace("wayland: no modifier check; a paste may meet held modifier keys");
     }
     self->clipboard_ = DataControlClipboard::create(connection, poke);
@@ -96,7 +96,7 @@ void KeypadDeliveryPorts::copy(const std::u16string& text) {
 }
 
 bool KeypadDeliveryPorts::hotkeyModifiersHeld() {
-    return probe_ && probe_->held();
+    return held_ && held_->held();
 }
 
 WindowHandle KeypadDeliveryPorts::previousWindow() const {

@@ -10,7 +10,7 @@
 // surfaces has the keyboard focus, and the keypad must not take it. None is needed on wlroots:
 // the seat sends every keyboard's own modifier state with its keys, so the user's held Shift,
 // Alt or Super does not reach the Ctrl+V of our keyboard, and no wait is made. KWin keeps one
-// state for all keyboards: there KWin is asked through a modifier probe (modifier_probe.h).
+// state for all keyboards: there KWin is asked (held_modifiers.h).
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -25,8 +25,8 @@ namespace gd::wayland {
 class Connection;
 class DataControlClipboard;
 class EventPump;
+class HeldModifiers;
 class KeyDevice;
-class ModifierProbe;
 class VirtualKeyboard;
 
 class KeypadDeliveryPorts final : public DeliveryPorts {
@@ -71,7 +71,7 @@ class KeypadDeliveryPorts final : public DeliveryPorts {
     std::unique_ptr<KeyDevice> keyboard_;
     VirtualKeyboard* virtualKeyboard_ = nullptr; // keyboard_ where it types text directly
     std::unique_ptr<VirtualKeyInjector> injector_;
-    std::unique_ptr<ModifierProbe> probe_; // where our keys share the user's modifiers
+    std::unique_ptr<HeldModifiers> held_; // where our keys share the user's modifiers
     std::unique_ptr<DataControlClipboard> clipboard_;
     std::unique_ptr<EventPump> pump_;
     QTimer wake_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "held_modifiers.h"
 #include "hotkeys.h"
 
 namespace gd::wayland {
@@ -19,7 +20,7 @@ namespace gd::wayland {
 class KeyDevice;
 class KGlobalAccelRegistrar;
 
-class ModifierProbe final : public QObject {
+class ModifierProbe final : public QObject, public HeldModifiers {
   public:
     // Null where kglobalaccel does not answer, the layout has no probe key, or a combination of
     // it is taken. answered runs when held() may give another answer.
@@ -27,10 +28,8 @@ class ModifierProbe final : public QObject {
                                                std::function<void(std::string_view)> trace);
     ~ModifierProbe() override;
 
-    // False once KWin has answered that no Shift, Alt or Super is held; true while it says one
-    // is, or has yet to answer (a probe goes out on the next flush). Each answer that none is
-    // held serves one paste.
-    bool held();
+    // Shift, Alt and Super only: the sets of modifiers the probe's shortcuts are made of.
+    bool held() override;
 
   private:
     enum class State { Idle, Asked, Free, Held, Pausing };

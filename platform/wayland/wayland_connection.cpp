@@ -121,4 +121,8 @@ bool Connection::roundtrip() {
     return wl_display_roundtrip(display_) >= 0;
 }
 
+wl_callback* Connection::sync() {
+    return wl_display_sync(display_);
+}
+
 } // namespace gd::wayland

@@ -10,6 +10,7 @@
 
 #include "compositor_identity.h"
 
+struct wl_callback;
 struct wl_display;
 struct wl_interface;
 struct wl_registry;
@@ -57,6 +58,9 @@ class Connection {
     bool readAndDispatch();
     // Waits until the compositor has handled everything sent so far.
     bool roundtrip();
+    // A callback whose done event comes once the compositor has handled everything sent before
+    // it (wl_display.sync), without waiting; sent on the next flush.
+    wl_callback* sync();
 
   private:
     explicit Connection(wl_display* display);

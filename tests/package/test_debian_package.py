@@ -123,11 +123,12 @@ class ContentsTests(unittest.TestCase):
                 parser.read(entry, encoding="utf-8")
                 section = parser["Desktop Entry"]
                 self.assertEqual(section["Name"], program.capitalize())
-                # KWin gives its fake input and its window list only to a program named at its
-                # installed path.
+                # KWin gives its fake input, its window list and its key states only to a
+                # program named at its installed path.
                 self.assertEqual(section["Exec"], f"/usr/bin/{program}")
                 self.assertEqual(section["X-KDE-Wayland-Interfaces"],
-                                 "org_kde_kwin_fake_input,org_kde_plasma_window_management")
+                                 "org_kde_kwin_fake_input,org_kde_plasma_window_management,"
+                                 "org_kde_kwin_keystate")
                 # The second way to start it, offered by the desktop's menu.
                 self.assertEqual(section["Actions"], "type-directly;")
                 action = parser["Desktop Action type-directly"]

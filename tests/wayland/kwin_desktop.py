@@ -12,8 +12,10 @@ KWin offers its fake input only to a program that a .desktop entry names at its 
 it reads that path from /proc/PID/exe: every program here runs as the compositor's user, from
 copies in the desktop's own folder (which that user can read wherever the build lies). The
 programs in `listed` get entries for fake input, those of them also in `window_management` for
-KWin's window list (org_kde_plasma_window_management) too; the others run unlisted. A copy of kwin_wayland runs, since
-the installed one carries a file capability that a container may refuse.
+KWin's window list (org_kde_plasma_window_management) too, those also in `key_states` for its key
+states (org_kde_kwin_keystate, which KWin 6 answers with the modifiers held); the others run
+unlisted. A copy of kwin_wayland runs, since the installed one carries a file capability that a
+container may refuse.
 
 Every process started is recorded and exactly those are stopped; every step waits by polling
 under a timeout.
@@ -50,11 +52,12 @@ COPIED = PROGRAMS + ("qt_field_target",)
 class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
-    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, size=(1280, 800),
-                 layouts=None):
+    def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, key_states=PROGRAMS,
+                 size=(1280, 800), layouts=None):
         super().__init__()
         self.listed = listed
         self.window_management = window_management
+        self.key_states = key_states
         self.layouts = layouts  # several in one keymap, as Plasma's settings write them
         self.size = size
         self._scripts = 0
@@ -92,6 +95,8 @@ class KWinDesktop(HeadlessCompositor):
             interfaces = ["org_kde_kwin_fake_input"]
             if name in self.window_management:
                 interfaces.append("org_kde_plasma_window_management")
+            if name in self.key_states:
+                interfaces.append("org_kde_kwin_keystate")
             with open(os.path.join(applications, f"gd-test-{name}.desktop"), "w") as f:
                 f.write("[Desktop Entry]\nType=Application\n"
                         f"Name={name}\nExec={self.program(name)}\nNoDisplay=true\n"
@@ -240,14 +245,33 @@ class KWinDesktop(HeadlessCompositor):
                    what=f"KWin's layout {index}")
 
     def surface_area(self, resource_class):
-        """(x, y, width, height) on the screen of what that program's window draws itself."""
+        """(x, y, width, height) on the screen of what that program's window draws itself, which
+        must be its content alone: KWin draws the title bar, as in a Plasma session (a KWin with
+        no decoration plugin leaves it to Qt, inside the window)."""
         lines = self.script(
             SCRIPT_WINDOWS + " gdWindows.forEach(function (c) {"
             f" if (c.resourceClass === {resource_class!r}) {{ var g = c.bufferGeometry;"
-            " print([g.x, g.y, g.width, g.height].join(' ')); } }); print('end');")
+            " print([g.x, g.y, g.width, g.height, c.noBorder].join(' ')); } }); print('end');")
         if not lines:
             raise DesktopError(f"no window of {resource_class}")
-        return tuple(round(float(v)) for v in lines[0].split())
+        *area, no_border = lines[0].split()
+        if no_border == "true":
+            raise DesktopError(f"KWin does not decorate {resource_class}'s window: it has no"
+                               " decoration plugin (kwin-style-breeze on KWin 6)")
+        return tuple(round(float(v)) for v in area)
+
+    def uncover(self, resource_class):
+        """Moves every window stacked above that program's window and overlapping it to below it
+        on the screen, as a person drags a window aside to reach the one under it (KWin 6 places
+        new windows in the middle, over one another)."""
+        self.script(
+            SCRIPT_WINDOWS + " var k = null; gdWindows.forEach(function (c) {"
+            f" if (c.resourceClass === {resource_class!r}) k = c; }});"
+            " if (k) { var f = k.frameGeometry; gdWindows.forEach(function (c) {"
+            " var g = c.frameGeometry; if (c !== k && c.stackingOrder > k.stackingOrder"
+            " && g.x < f.x + f.width && f.x < g.x + g.width && g.y < f.y + f.height"
+            " && f.y < g.y + g.height) c.frameGeometry = {x: g.x, y: f.y + f.height + 10,"
+            " width: g.width, height: g.height}; }); } print('end');")
 
     def activate(self, caption):
         """Gives the window of that caption the focus."""

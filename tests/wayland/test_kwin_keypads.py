@@ -1,4 +1,4 @@
-"""Both keypads on headless KWin (Plasma 5.27), typing into native GTK and Qt text fields:
+"""Both keypads on headless KWin (Plasma 5.27 and 6.3), typing into native GTK and Qt text fields:
 Ctrl+V through KWin's fake input, the text through data-control, the hotkeys as kglobalaccel
 shortcuts pressed on the user's keyboard, --press N, a key clicked in the keypad's own window
 (the focus given back through KWin's window list), a modifier the user still holds, and what happens
@@ -38,12 +38,13 @@ class KWinKeypadTest(unittest.TestCase):
     program = "harfpad"
     listed = ("glyphdeck", "harfpad", "user_keyboard")
     window_management = listed
+    key_states = listed
     keypad_env = {}
     layouts = None
 
     def setUp(self):
         self.desk = KWinDesktop(listed=self.listed, window_management=self.window_management,
-                                layouts=self.layouts)
+                                key_states=self.key_states, layouts=self.layouts)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -148,6 +149,7 @@ class KWinKeypadTest(unittest.TestCase):
         at a pitch of 32 filling the bottom 126 x 129, under the menu bar), in proportion to
         the window as drawn."""
         program = program or self.program
+        self.desk.uncover(program)
         x, y, width, height = self.desk.surface_area(program)
         index = number - 1
         if program == "harfpad":
@@ -185,17 +187,29 @@ class PressTests(KWinKeypadTest):
             expected += GLYPHDECK_TEXTS[key - 1]
         self.assertEqual(self.target.wait_text(expected), expected)
 
-    def test_paste_waits_until_the_user_lets_go_of_shift(self):
+    def test_paste_waits_until_the_user_lets_go_of_shift_or_alt(self):
         keypad = self.start_keypad()
-        self.keys.down("Shift_L")
-        try:
-            self.press(1)
-            # Sent now, Ctrl+V would be Ctrl+Shift+V, which the field takes for nothing.
-            self.assertEqual(self.target.wait_text("ç", timeout=HOLD), "")
-        finally:
-            self.keys.up("Shift_L")
-        self.assertEqual(self.target.wait_text("ç"), "ç", keypad.lines())
-        self.assertGreater(keypad.count_lines("modifiers held"), 0)
+        # KWin 6 names the modifiers held in its key states, KWin 5 through the shortcut probe:
+        # the keypad says which it asks.
+        self.assertEqual(keypad.count_lines("modifier check: "), 1, own_lines(keypad))
+        expected = ""
+        for modifier in ("Shift_L", "Alt_L"):
+            with self.subTest(modifier=modifier):
+                self.keys.down(modifier)
+                try:
+                    self.press(1)
+                    # Sent now, Ctrl+V would be Ctrl+Shift+V (or Ctrl+Alt+V), which the field
+                    # takes for nothing.
+                    self.assertEqual(self.target.wait_text(expected + "ç", timeout=HOLD),
+                                     expected)
+                finally:
+                    self.keys.up(modifier)
+                expected += "ç"
+                self.assertEqual(self.target.wait_text(expected), expected, keypad.lines())
+        # Each paste went out on KWin's word that the modifier was let go, not at the bound.
+        for answer in ("modifiers held", "modifiers released"):
+            self.assertEqual(keypad.count_lines(answer), 2, own_lines(keypad))
+        self.assertEqual(keypad.count_lines("modifier check unanswered"), 0, own_lines(keypad))
 
 
 class ShortcutTests(KWinKeypadTest):
@@ -488,6 +502,7 @@ class ClickNegativeControlTests(KWinKeypadTest):
 
 class NegativeControlTests(KWinKeypadTest):
     listed = ("glyphdeck", "user_keyboard")  # harfpad has no .desktop entry
+    key_states = ("user_keyboard",)
 
     def test_unlisted_keypad_types_nothing_and_says_why(self):
         keypad = self.start_keypad()
@@ -497,9 +512,9 @@ class NegativeControlTests(KWinKeypadTest):
         self.assertEqual(self.target.wait_text("ç", timeout=QUIET), "")
 
     def test_without_the_modifier_check_a_held_shift_swallows_the_paste(self):
-        # Another program holding one of the check's combinations (Shift+Launch7) leaves
-        # glyphdeck without it: its paste then meets the user's Shift as Ctrl+Shift+V, and
-        # nothing arrives.
+        # Another program holding one of the probe's combinations (Shift+Launch7) leaves
+        # glyphdeck without it, and glyphdeck is not listed for KWin's key states: its paste
+        # then meets the user's Shift as Ctrl+Shift+V, and nothing arrives.
         bus = f"--bus={self.desk.env['DBUS_SESSION_BUS_ADDRESS']}"
         action = "array:string:other,probe,Other,Probe"
         for call in (["org.kde.KGlobalAccel.doRegister", action],

@@ -1,4 +1,4 @@
-"""The keypads on headless KWin (Plasma 5.27) where the keyboard layouts are not the ones it
+"""The keypads on headless KWin (Plasma 5.27 and 6.3) where the keyboard layouts are not the ones it
 started with, or not Latin: the layout list changed in Plasma's settings while the keypad runs
 (KWin builds a new keymap and says nothing of a layout change), and Russian, whose letters KWin
 and the toolkits read as the Latin ones under them, made current."""
