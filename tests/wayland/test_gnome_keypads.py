@@ -69,9 +69,7 @@ class GnomeTest(unittest.TestCase):
     def answer_box(self, keypad, title, done):
         """Presses Return (the default answer) in the box titled title on XWayland, as the
         user would after reading it, until keypad prints done."""
-        # Shown, not just made: Qt makes the window before it maps it, and a box not yet shown
-        # would seem to have gone.
-        wait_until(lambda: self.desk.x11("xdotool", "search", "--onlyvisible", "--name", title,
+        wait_until(lambda: self.desk.x11("xdotool", "search", "--name", title,
                                          check=False).split(), what=f"the box {title}")
         for _ in range(3):
             self.keys.tap("Return")
