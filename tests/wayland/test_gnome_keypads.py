@@ -181,13 +181,17 @@ class GlyphdeckPressTests(GnomeTest):
                                            extra_env=self.program_env())
         finally:
             os.chdir(cwd)
-        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
-        # The remote desktop may start while the box is still up, before a Return reached it:
-        # the keypad is ready once the box has gone.
         def box_up():
             return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
                                  r"^default\.txt$", check=False).split()
 
+        # Shown first: on mutter 48 the remote desktop starts before the box is mapped, which
+        # would seem gone, and presses then reach a keypad whose keys the box still holds
+        # unlabelled.
+        wait_until(box_up, what="the default.txt box to be shown")
+        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
+        # The remote desktop may start while the box is still up, before a Return reached it:
+        # the keypad is ready once the box has gone.
         for _ in range(3):
             try:
                 wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
