@@ -25,7 +25,8 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 RootWindow::RootWindow(xcb_connection_t* connection, XWindow root)
     : connection_(connection), root_(root),
       resourceIdMask_(xcb_get_setup(connection)->resource_id_mask), time_(intern(kTimeName)),
-      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")), clipboard_(intern("CLIPBOARD")) {
+      netActiveWindow_(intern("_NET_ACTIVE_WINDOW")),
+      supportingWmCheck_(intern("_NET_SUPPORTING_WM_CHECK")), clipboard_(intern("CLIPBOARD")) {
     for (std::string_view name : kTextTargets)
         textTargets_.push_back(intern(name));
 }
@@ -62,12 +63,26 @@ void RootWindow::watchProperties(XWindow window) {
     xcb_discard_reply(connection_, cookie.sequence);
 }
 
-std::optional<XWindow> RootWindow::activeWindow() const {
-    auto cookie = xcb_get_property(connection_, 0, root_, netActiveWindow_, XCB_ATOM_WINDOW, 0, 1);
+std::optional<XWindow> RootWindow::windowProperty(XWindow window, XAtom name) const {
+    auto cookie = xcb_get_property(connection_, 0, window, name, XCB_ATOM_WINDOW, 0, 1);
     auto reply = owned(xcb_get_property_reply(connection_, cookie, nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return std::nullopt;
     return *static_cast<const XWindow*>(xcb_get_property_value(reply.get()));
+}
+
+bool RootWindow::ofWindowManager(XWindow window) const {
+    return sameClient(window, windowProperty(root_, supportingWmCheck_).value_or(0),
+                      resourceIdMask_);
+}
+
+std::optional<XWindow> RootWindow::activeWindow() const {
+    const auto active = windowProperty(root_, netActiveWindow_);
+    // mutter 48 names a window of its own while a Wayland window is active, where mutter 43
+    // names none: no X client's window is active either way.
+    if (active && ofWindowManager(*active))
+        return 0;
+    return active;
 }
 
 XWindow RootWindow::inputFocus() const {
@@ -109,6 +124,11 @@ bool RootWindow::pastedFrom(XAtom selection) const {
 }
 
 bool RootWindow::ofActiveProgram(XWindow window) const {
+    // mutter gives the X focus to a window of its own while a Wayland window is active, and its
+    // clipboard bridge fetches for Wayland windows through windows of its own too: the window
+    // manager is not the program that pastes.
+    if (ofWindowManager(window))
+        return false;
     return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
            sameClient(window, inputFocus(), resourceIdMask_);
 }

@@ -38,7 +38,8 @@ class RootWindow {
     void watchPropertiesAndGrabs();
     // Hears of property changes on another client's window too (a requestor reading our answer).
     void watchProperties(XWindow window);
-    // None when the window manager does not tell; 0 when no window is active.
+    // None when the window manager does not tell; 0 when no window is active, or only one of
+    // the window manager's own (a Wayland window's stand-in).
     std::optional<XWindow> activeWindow() const;
     // The window that has the keyboard focus now: where a key event would go.
     XWindow inputFocus() const;
@@ -64,11 +65,16 @@ class RootWindow {
     XAtom intern(std::string_view name) const;
 
   private:
+    std::optional<XWindow> windowProperty(XWindow window, XAtom name) const;
+    // A window made by the window manager's X client (EWMH _NET_SUPPORTING_WM_CHECK).
+    bool ofWindowManager(XWindow window) const;
+
     xcb_connection_t* connection_;
     XWindow root_;
     std::uint32_t resourceIdMask_;
     XAtom time_;
     XAtom netActiveWindow_;
+    XAtom supportingWmCheck_;
     XAtom clipboard_;
     std::vector<XAtom> textTargets_;
 };

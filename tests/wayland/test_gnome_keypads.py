@@ -1,4 +1,4 @@
-"""Both keypads on headless GNOME (mutter 43, which offers neither a virtual keyboard nor
+"""Both keypads on headless GNOME (mutter 43 and 48, which offer neither a virtual keyboard nor
 data-control): the keypad runs on XWayland, owns the X11 clipboard, and types Ctrl+V through
 GNOME's remote desktop into a native Wayland GTK field, through --press N. Mutter's own
 RemoteDesktop interface serves where no portal answers; a stand-in portal, which grants at once
@@ -20,8 +20,8 @@ HARFPAD = bin_path("harfpad")
 GLYPHDECK = bin_path("glyphdeck")
 QUIET = 1.5  # seconds in which something that must not happen is given to happen
 
-# glyphdeck's start-up file: key 16 lies beyond U+FFFF.
-KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "€", "𝄞"]
+# glyphdeck's start-up file: key 15 types two characters, key 16 one beyond U+FFFF.
+KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "₺€", "𝄞"]
 START_FILE = "\n".join(["Start set"] + KEY_TEXTS) + "\n"
 HARFPAD_TEXTS = {1: "ç", 2: "Ç", 3: "ğ", 4: "Ğ", 5: "ı", 6: "İ", 7: "ö", 8: "Ö", 9: "ü",
                  10: "Ü", 11: "ş", 12: "Ş"}
@@ -115,15 +115,35 @@ class PressTests(GnomeTest):
         self.assertEqual(target.wait_text("ç"), "ç")
         self.press(12)
         self.assertEqual(target.wait_text("çŞ"), "çŞ")
-        # A burst, each key forwarded as fast as the command line goes.
+        # Bursts of all twelve keys: each forwarded as fast as the command line goes, then at a
+        # quick typist's pace.
         burst = [2, 11, 1, 12, 3, 4, 5, 6, 7, 8, 9, 10]
-        for key in burst:
-            self.press(key)
-        expected = "çŞ" + "".join(HARFPAD_TEXTS[k] for k in burst)
-        self.assertEqual(target.wait_text(expected), expected)
+        expected = "çŞ"
+        for pause in (0, 0.12):
+            for key in burst:
+                self.press(key)
+                time.sleep(pause)
+            expected += "".join(HARFPAD_TEXTS[k] for k in burst)
+            self.assertEqual(target.wait_text(expected), expected)
         time.sleep(QUIET)
         self.assertEqual(target.text(), expected)
 
+    def test_each_paste_goes_out_once_the_compositor_has_the_copy(self):
+        """Every fetch of the copy comes through mutter's clipboard bridge, and is known as the
+        bridge's: on mutter 48, which gives the X focus to a window of its own, it was once
+        taken for the field's, so a paste waited out the bridge's bound and the next copy went
+        out before the field had read the text."""
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        target = self.start_target()
+        start = len(keypad.lines())
+        self.press(7)
+        self.assertEqual(target.wait_text("ö"), "ö")
+        keypad.wait_for_line(r"clipboard read by another program", start)
+        self.assertFalse([l for l in keypad.lines()[start:] if l.endswith(" clipboard fetched")])
+
+
+class HeldModifierTests(GnomeTest):
     def test_held_modifier_waits_for_its_release_in_an_xwayland_field(self):
         """The user still holds Super (the hotkey's modifier) when the key comes: Ctrl+V waits
         until it is let go, and the text arrives exact. XWayland sees the keys of its own
@@ -143,7 +163,7 @@ class PressTests(GnomeTest):
 
 
 class GlyphdeckPressTests(GnomeTest):
-    """glyphdeck's first presses after its start-up box, three at once: right after start-up
+    """glyphdeck's first presses after its start-up box, four at once: right after start-up
     mutter is slow (its first keys reach the field up to a second late, its bridge learns of a
     copy as late), so each next key's copy is ready when the paste's fetch comes. It must wait
     until the field has read the paste's text: GTK drops a read that a new clipboard overtakes
@@ -161,13 +181,17 @@ class GlyphdeckPressTests(GnomeTest):
                                            extra_env=self.program_env())
         finally:
             os.chdir(cwd)
-        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
-        # The remote desktop may start while the box is still up, before a Return reached it:
-        # the keypad is ready once the box has gone.
         def box_up():
             return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
                                  r"^default\.txt$", check=False).split()
 
+        # Shown first: on mutter 48 the remote desktop starts before the box is mapped, which
+        # would seem gone, and presses then reach a keypad whose keys the box still holds
+        # unlabelled.
+        wait_until(box_up, what="the default.txt box to be shown")
+        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
+        # The remote desktop may start while the box is still up, before a Return reached it:
+        # the keypad is ready once the box has gone.
         for _ in range(3):
             try:
                 wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
@@ -176,10 +200,10 @@ class GlyphdeckPressTests(GnomeTest):
                 self.keys.tap("Return")
         wait_until(lambda: not box_up(), what="the default.txt box to close")
         target = self.start_target()
-        for key in (16, 10, 1):
+        for key in (16, 15, 10, 1):
             self.press(key, program=GLYPHDECK)
-        self.assertEqual(target.wait_text("𝄞Şç"), "𝄞Şç")
-        self.assertEqual(target.text().encode("utf-8"), "𝄞Şç".encode("utf-8"))
+        self.assertEqual(target.wait_text("𝄞₺€Şç"), "𝄞₺€Şç")
+        self.assertEqual(target.text().encode("utf-8"), "𝄞₺€Şç".encode("utf-8"))
 
 
 class PortalTests(GnomeTest):
