@@ -3,6 +3,7 @@
 # (latest.md, latency.png, latest.json); the last line printed is the summary.
 #   bench/run.sh            the full run, a few minutes
 #   bench/run.sh --quick    a smoke run with few samples; results under bench/results/tmp/quick
+#   bench/run.sh --only kwin   the KWin part alone (with --quick too); under bench/results/tmp/kwin
 # GD_BUILD_DIR names another build directory than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

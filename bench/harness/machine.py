@@ -16,7 +16,7 @@ def _first(path, key, separator=":"):
     return "unknown"
 
 
-def _package_version(name):
+def package_version(name):
     try:
         return subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True,
                               text=True, timeout=10).stdout.strip() or "unknown"
@@ -33,8 +33,8 @@ def describe():
         "memory_gib": round(memory_kib / 1024 / 1024, 1),
         "os": _first("/etc/os-release", "PRETTY_NAME", "=").strip('"'),
         "kernel": platform.release(),
-        "qt": _package_version("libqt6core6"),
-        "xvfb": _package_version("xvfb"),
+        "qt": package_version("libqt6core6"),
+        "xvfb": package_version("xvfb"),
         "load": round(os.getloadavg()[1], 1),
     }
 

@@ -1,6 +1,7 @@
 """The results as a Markdown table, a chart and a one-line summary."""
 import re
 
+import kwin_report
 from stats import ratio
 
 KEYPADS = ("harfpad", "glyphdeck")
@@ -133,6 +134,8 @@ def markdown(results):
             out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | "
                        f"{_ms(sm['p90'])} | {_ms(sm['max'])} | "
                        f"{case['missed'] + len(case['wrong'])} |")
+
+    out += [""] + kwin_report.markdown(results.get("kwin", {"skipped": "not run"}), s["rounds"])
 
     out += ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
     for what, shown, limit, met in targets(results):

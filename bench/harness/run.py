@@ -9,6 +9,8 @@ import sys
 import time
 
 import footprint
+import kwin_latency
+import kwin_report
 import latency
 import machine
 import report
@@ -33,8 +35,13 @@ def parse_args():
                         help="a smoke run: few samples, results under bench/results/tmp/quick")
     parser.add_argument("--rounds", type=int, help="deliveries per latency case (default 60)")
     parser.add_argument("--out", help="results directory (default bench/results)")
+    parser.add_argument("--only", choices=("kwin",),
+                        help="that part alone: kwin.md and kwin.json under bench/results/tmp/kwin"
+                             " (or --out); the tables of a full run are left alone")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
+    if args.only:
+        args.out = args.out or os.path.join(BENCH, "results", "tmp", args.only)
     if args.quick:
         args.rounds = args.rounds or 5
         args.startup_runs, args.idle_seconds, args.trace_rounds, args.warmup = 2, 2, 2, 1
@@ -172,8 +179,31 @@ def run_alone(desktop, subs, args, logs):
     return results, cases
 
 
+def run_kwin_alone(args):
+    logs = os.path.join(args.out, "logs")
+    shutil.rmtree(logs, ignore_errors=True)
+    os.makedirs(logs)
+    print("bench: delivery latency on KWin ...", file=sys.stderr)
+    kwin = kwin_latency.run(args.build, args.rounds, args.warmup, logs)
+    results = {"machine": machine.describe(), "settings": {"rounds": args.rounds,
+                                                           "quick": args.quick}, "kwin": kwin}
+    with open(os.path.join(args.out, "kwin.json"), "w") as f:
+        json.dump(results, f, indent=1, ensure_ascii=False)
+    m = results["machine"]
+    with open(os.path.join(args.out, "kwin.md"), "w") as f:
+        f.write("\n".join([f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores; {m['os']}, Qt "
+                           f"{m['qt']}.", ""] + kwin_report.markdown(kwin, args.rounds, "#"))
+                + "\n")
+    print(kwin_report.summary_line(kwin, os.path.relpath(os.path.join(args.out, "kwin.md"),
+                                                         REPO)))
+    # Where KWin is missing the part is skipped; where it is there and failed, the run failed.
+    return 1 if kwin.get("skipped") and not kwin_latency.available() else 0
+
+
 def main():
     args = parse_args()
+    if args.only == "kwin":
+        return run_kwin_alone(args)
     tools = os.path.join(args.build, "bench")
     logs = os.path.join(args.out, "logs") if args.quick else os.path.join(BENCH, "results", "tmp")
     shutil.rmtree(logs, ignore_errors=True)
@@ -217,6 +247,8 @@ def main():
 
     print("bench: delivery latency on sway ...", file=sys.stderr)
     sway = sway_latency.run(args.build, args.rounds, args.warmup, logs)
+    print("bench: delivery latency on KWin ...", file=sys.stderr)
+    kwin = kwin_latency.run(args.build, args.rounds, args.warmup, logs)
 
     results = {
         "machine": machine.describe(),
@@ -233,6 +265,7 @@ def main():
                     for label, v in startup_samples.items()},
         "footprint": footprints,
         "sway": sway,
+        "kwin": kwin,
         "windows": machine.windows_builds(REPO),
         "traces": trace_steps,
         "seconds": round(time.monotonic() - began),

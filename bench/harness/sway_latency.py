@@ -98,7 +98,8 @@ def _measure_into(field, build, rounds, warmup, logs):
             bare.send("paste " + TEXT.encode().hex())
 
             def answered():
-                answer = bare.out_lines()[bare.wait_for_out("^(ok|error)", start)].split()
+                index = bare.wait_for_out("^(ok|error)", start)  # before the lines are read
+                answer = bare.out_lines()[index].split()
                 return int(answer[1]) / 1e9 if answer[0] == "ok" else None
 
             return answered

@@ -1,11 +1,14 @@
-// The floor of a paste on wlroots compositors, for the benchmarks: a persistent client that owns
-// the selection through data-control and presses Ctrl+V on a virtual keyboard of its own, whose
-// keymap holds those two keys only, and writes the text the moment the field asks for it. Plain
-// libwayland, one connection, one flush per paste.
+// The floor of a paste on Wayland, for the benchmarks: a persistent client that owns the
+// selection through data-control and presses Ctrl+V, and writes the text the moment the field asks
+// for it. Plain libwayland, one connection, one flush per paste. On wlroots the keys come from a
+// virtual keyboard of its own, whose keymap holds those two keys only; on KWin, which has no
+// virtual keyboard, from its fake input (given only to a program that a .desktop entry lists), on
+// the seat's keyboard and in its keymap.
 //
 //   paste <utf8 hex>   take the selection with the text, press and release Ctrl+V; "ok <t>", t
 //                      being CLOCK_MONOTONIC nanoseconds just before the selection is made
 //   quit (or the end of stdin) ends it
+#include "fake-input-client.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
@@ -16,6 +19,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +29,7 @@ namespace {
 
 constexpr unsigned kControlMask = 1u << 2; // xkb's Control, the third real modifier
 constexpr unsigned kXkbV1 = 1;             // wl_keyboard's keymap format xkb_v1
+constexpr uint32_t kFakeInputKeys = 4;     // the version of fake input with keyboard_key
 
 // Left Control and V where a PC keyboard has them (evdev code + 8), nothing else: the least
 // every receiver has to compile when the seat switches to this keyboard. B, the key after V,
@@ -62,9 +67,11 @@ struct Globals {
     wl_seat* seat = nullptr;
     zwlr_data_control_manager_v1* dataControl = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
+    org_kde_kwin_fake_input* fakeInput = nullptr;
 };
 
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+            uint32_t version) {
     auto* g = static_cast<Globals*>(data);
     if (!g->seat && std::strcmp(interface, wl_seat_interface.name) == 0)
         g->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
@@ -74,6 +81,10 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* interf
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         g->keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
+             version >= kFakeInputKeys)
+        g->fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, std::min(version, kFakeInputKeys)));
 }
 
 void globalRemoved(void*, wl_registry*, uint32_t) {}
@@ -139,6 +150,10 @@ void paste(const Globals& g, zwlr_data_control_device_v1* device,
                  {KEY_V, WL_KEYBOARD_KEY_STATE_RELEASED, kControlMask},
                  {KEY_LEFTCTRL, WL_KEYBOARD_KEY_STATE_RELEASED, 0}};
     for (const auto& step : steps) {
+        if (!keyboard) { // fake input: KWin keeps the modifier state of the seat's keyboard
+            org_kde_kwin_fake_input_keyboard_key(g.fakeInput, step.key, step.state);
+            continue;
+        }
         zwp_virtual_keyboard_v1_key(keyboard, t, step.key, step.state);
         zwp_virtual_keyboard_v1_modifiers(keyboard, step.mods, 0, 0, 0);
     }
@@ -181,18 +196,30 @@ int main() {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &g);
     wl_display_roundtrip(display);
-    if (!g.seat || !g.dataControl || !g.keyboards) {
-        std::fprintf(stderr, "bare_paste_wayland: no seat, data-control or virtual keyboard\n");
+    if (!g.seat || !g.dataControl || !(g.keyboards || g.fakeInput)) {
+        std::fprintf(stderr, "bare_paste_wayland: no seat, data-control, virtual keyboard or fake"
+                             " input\n");
         return 1;
     }
     zwlr_data_control_device_v1* device =
         zwlr_data_control_manager_v1_get_data_device(g.dataControl, g.seat);
     zwlr_data_control_device_v1_add_listener(device, &deviceListener, nullptr);
-    zwp_virtual_keyboard_v1* keyboard =
-        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g.keyboards, g.seat);
-    if (!uploadKeymap(keyboard) || wl_display_roundtrip(display) < 0) {
-        std::fprintf(stderr, "bare_paste_wayland: the keymap was not taken\n");
-        return 1;
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
+    if (g.keyboards) {
+        keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g.keyboards, g.seat);
+        if (!uploadKeymap(keyboard) || wl_display_roundtrip(display) < 0) {
+            std::fprintf(stderr, "bare_paste_wayland: the keymap was not taken\n");
+            return 1;
+        }
+    } else {
+        org_kde_kwin_fake_input_authenticate(g.fakeInput, "bare_paste_wayland",
+                                             "the floor of a paste, for the benchmarks");
+        // The first brings the seat's keyboard (a fake input device makes one), the second
+        // lets every client have its keymap before the first paste.
+        if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
+            std::fprintf(stderr, "bare_paste_wayland: KWin went away\n");
+            return 1;
+        }
     }
     std::printf("ready\n");
     std::fflush(stdout);

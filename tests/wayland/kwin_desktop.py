@@ -53,8 +53,10 @@ class KWinDesktop(HeadlessCompositor):
     prefix = "gd-kwin-"
 
     def __init__(self, listed=PROGRAMS, window_management=PROGRAMS, key_states=PROGRAMS,
-                 size=(1280, 800), layouts=None):
+                 size=(1280, 800), layouts=None, others=None):
         super().__init__()
+        # {name: path} of programs built elsewhere (the bench's tools), copied and run as ours.
+        self.others = dict(others or {})
         self.listed = listed
         self.window_management = window_management
         self.key_states = key_states
@@ -81,6 +83,8 @@ class KWinDesktop(HeadlessCompositor):
         os.mkdir(binaries, 0o755)
         for name in COPIED:
             shutil.copy(bin_path(name), os.path.join(binaries, name))
+        for name, path in self.others.items():
+            shutil.copy(path, os.path.join(binaries, name))
         shutil.copy(kwin, os.path.join(binaries, "kwin_wayland"))  # without its capability
         for name in os.listdir(binaries):
             os.chmod(os.path.join(binaries, name), 0o755)
@@ -147,7 +151,7 @@ class KWinDesktop(HeadlessCompositor):
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
         """Runs argv as the compositor's user; a built program runs from the desktop's copy."""
-        if argv and os.path.basename(argv[0]) in COPIED:
+        if argv and os.path.basename(argv[0]) in COPIED + tuple(self.others):
             argv = [self.program(os.path.basename(argv[0]))] + list(argv[1:])
         env = dict(self.env, **(extra_env or {}))
         process = LineProcess(name, self.drop + argv, env, stdin=stdin)
