@@ -27,7 +27,6 @@ class LabwcKeypadTest(unittest.TestCase):
     program = HARFPAD
     keyboard = None  # rc.xml's keybinds; None: labwc's defaults
     keypad_env = {}
-    clicked = False
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="gd-labwc-keypad-")
@@ -61,11 +60,6 @@ class LabwcKeypadTest(unittest.TestCase):
         """The user clicks harfpad's key N with the pointer: where the form puts it (two
         columns of 50 x 40 at a pitch of 56 across and 40 down), the window at 0,0 without a
         title bar (labwc_desktop.py's window rule)."""
-        if not self.clicked:
-            # The first button of a new pointer reaches no key on labwc: the hand's first
-            # click lands in the gap between the columns, where it uses nothing.
-            self.keys.click(53, 20)
-            self.clicked = True
         index = number - 1
         self.keys.click(25 + 56 * (index % 2), 20 + 40 * (index // 2))
 
