@@ -1,7 +1,8 @@
 """Both keypads on headless labwc, typing into a native GTK text field: --press N sent to the
 running instance, a person's click on a key with the pointer (the keypad gives the focus back
 through wlroots' foreign-toplevel list and pastes there), and the keybinds of --print-bindings
-labwc put into rc.xml and pressed on the user's keyboard; --check-hotkeys names labwc."""
+labwc put into rc.xml and pressed on the user's keyboard; --check-hotkeys names labwc and how a
+click returns."""
 
 import os
 import subprocess
@@ -16,6 +17,7 @@ QUIET = 1.5  # seconds in which something that must not happen is given to happe
 HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş", "Ş"]
 # A keybind that leaves labwc's default bindings (its Alt+Tab too) out of rc.xml.
 NO_DEFAULTS = '<keybind key="W-F12"><action name="Execute" command="true"/></keybind>'
+CLICK_LINE = "A key clicked in the keypad returns to the window you were typing in "
 
 
 def program_output(program, *args):
@@ -81,8 +83,23 @@ class PressTests(LabwcKeypadTest):
                                    "holds one; bind them with: harfpad --print-bindings labwc")
         self.assertEqual(lines[1], "Super+C: not held here; bound in labwc, it runs harfpad "
                                    "--press 1")
-        self.assertEqual(len(lines), 13, lines)
+        self.assertEqual(len(lines), 14, lines)
         self.assertFalse([line for line in lines if line.endswith(": ok")], lines)
+
+    def test_check_hotkeys_says_how_a_click_returns(self):
+        # labwc lists its toplevels; without the list (the control) only an Alt+Tab is left.
+        cases = [({}, CLICK_LINE + "through labwc's list of toplevel windows "
+                      "(zwlr_foreign_toplevel_manager_v1)"),
+                 ({"GLYPHDECK_FOREIGN_TOPLEVELS": "0"},
+                  CLICK_LINE + "only by a synthesized Alt+Tab, with neither sway's IPC nor a "
+                               "list of toplevel windows from labwc")]
+        for env, line in cases:
+            with self.subTest(env=env):
+                result = subprocess.run([self.program, "--check-hotkeys"],
+                                        env=dict(self.desk.env, **env), capture_output=True,
+                                        timeout=STEP_TIMEOUT)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout.decode().splitlines()[-1], line)
 
 
 class ClickTests(LabwcKeypadTest):
