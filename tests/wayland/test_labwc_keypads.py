@@ -5,19 +5,32 @@ labwc put into rc.xml and pressed on the user's keyboard; --check-hotkeys names 
 click returns."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 
 from labwc_desktop import LabwcDesktop
-from wayland_desktop import STEP_TIMEOUT, bin_path, wait_until
+from wayland_desktop import STEP_TIMEOUT, DesktopError, bin_path, wait_until
 
 HARFPAD = bin_path("harfpad")
+GLYPHDECK = bin_path("glyphdeck")
 QUIET = 1.5  # seconds in which something that must not happen is given to happen
 HARFPAD_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ü", "Ü", "ş", "Ş"]
 # A keybind that leaves labwc's default bindings (its Alt+Tab too) out of rc.xml.
 NO_DEFAULTS = '<keybind key="W-F12"><action name="Execute" command="true"/></keybind>'
+# glyphdeck's start-up file: key 14 has two characters, the second beyond U+FFFF, as key 16's
+# only one is.
+GLYPHDECK_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "x𝄞", "€",
+                   "𝄞"]
+GLYPHDECK_FILE = "\n".join(["Start set"] + GLYPHDECK_TEXTS) + "\n"
 CLICK_LINE = "A key clicked in the keypad returns to the window you were typing in "
+# What a keypad asks of its window in a WAYLAND_DEBUG trace (interface@id up to libwayland 1.22,
+# interface#id from 1.23): the toplevel made of a surface, its title, the surface's size.
+TOPLEVEL_MADE = re.compile(
+    r"-> xdg_surface[@#](\d+)\.get_toplevel\(new id xdg_toplevel[@#](\d+)")
+TITLE_SET = re.compile(r"-> xdg_toplevel[@#](\d+)\.set_title\(\"(.*)\"\)")
+GEOMETRY_SET = re.compile(r"-> xdg_surface[@#](\d+)\.set_window_geometry\(0, 0, (\d+), (\d+)\)")
 
 
 def program_output(program, *args):
@@ -155,6 +168,104 @@ class NegativeControlTests(LabwcKeypadTest):
         # Unbound, Super+C reaches the field as a plain key: a "c", never a "ç".
         self.assertEqual(self.target.wait_text("çc"), "çc")
         self.assertEqual(self.target.wait_text("çç", timeout=QUIET), "çc")
+
+
+class GlyphdeckTest(LabwcKeypadTest):
+    """glyphdeck shows its default.txt in a box before its keypad: labwc gives the box the
+    focus, the user answers it with Return, and the keypad that follows takes the focus."""
+
+    program = GLYPHDECK
+    # The keypad's requests are traced: they tell where its window ends, which labwc (without
+    # an IPC) does not.
+    keypad_env = {"WAYLAND_DEBUG": "client"}
+
+    def start_keypad(self):
+        # glyphdeck looks for default.txt in its current folder first (then beside the program,
+        # where the build puts the shipped one).
+        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
+            f.write(GLYPHDECK_FILE)
+        cwd = os.getcwd()
+        os.chdir(self.folder.name)
+        try:
+            keypad = super().start_keypad()  # the box has the focus
+        finally:
+            os.chdir(cwd)
+        for _ in range(3):
+            self.keys.tap("Return")
+            try:
+                self.size = wait_until(lambda: self.keypad_size(keypad), timeout=3,
+                                       what="the keypad's window after the box")
+                break
+            except DesktopError:
+                pass  # the box took the focus before it took keys: Return once more
+        else:
+            self.fail(f"the default.txt box stayed: {keypad.lines()[-5:]}")
+        wait_until(lambda: not self.target.focused(), what="the keypad to take the focus")
+        return keypad
+
+    @staticmethod
+    def keypad_size(keypad):
+        """(width, height) of the keypad's window titled "GDC" as its surface last set it, or
+        None before it has."""
+        surface_of, title_of, size = {}, {}, None
+        for line in keypad.lines():
+            if made := TOPLEVEL_MADE.search(line):
+                surface_of[made[2]] = made[1]
+            elif titled := TITLE_SET.search(line):
+                title_of[surface_of.get(titled[1])] = titled[2]
+            elif (sized := GEOMETRY_SET.search(line)) and title_of.get(sized[1]) == "GDC":
+                size = int(sized[2]), int(sized[3])
+        return size
+
+    def click_key(self, number):
+        """The user clicks glyphdeck's key N: a 4 x 4 grid of 30 x 30 at a pitch of 32 filling
+        the bottom 126 x 129 of the window, under the menu bar (glyphdeck_form.h), in proportion
+        to the window as drawn, at 0,0 (labwc_desktop.py's window rule)."""
+        width, height = self.size
+        scale = width / 126
+        column, row = (number - 1) % 4, (number - 1) // 4
+        self.keys.click(round((15 + 32 * column) * scale),
+                        round(height - (129 - 15 - 32 * row) * scale))
+
+
+class GlyphdeckPressTests(GlyphdeckTest):
+    def test_press_types_exact_text_in_order(self):
+        self.start_keypad()
+        expected = ""
+        for key in (16, 1, 14, 15):
+            with self.subTest(key=key):
+                self.press(key)
+                expected += GLYPHDECK_TEXTS[key - 1]
+                self.assertEqual(self.target.wait_text(expected), expected)
+
+    def test_a_click_on_a_key_types_into_the_field_that_had_the_focus(self):
+        keypad = self.start_keypad()
+        expected = ""
+        for key in (14, 1, 16, 11):
+            with self.subTest(key=key):
+                self.click_key(key)
+                expected += GLYPHDECK_TEXTS[key - 1]
+                self.assertEqual(self.target.wait_text(expected), expected)
+                wait_until(self.target.focused, what="the field to have the focus back")
+        self.assertEqual(keypad.count_lines("alt\\+tab"), 0, keypad.lines()[-20:])
+
+
+class GlyphdeckBindingTests(GlyphdeckTest):
+    """glyphdeck's keybinds from --print-bindings labwc: Ctrl+digit for the odd keys,
+    Ctrl+Shift+digit for the even ones."""
+
+    keyboard = "".join(line for line in program_output(GLYPHDECK, "--print-bindings", "labwc")
+                       .splitlines() if line.lstrip().startswith("<keybind "))
+
+    def test_printed_keybinds_type_exact_text(self):
+        self.start_keypad()
+        expected = ""
+        for chord, key in [(["Control_L", "1"], 1), (["Control_L", "Shift_L", "7"], 14),
+                           (["Control_L", "Shift_L", "8"], 16), (["Control_L", "8"], 15)]:
+            with self.subTest(chord=chord):
+                self.keys.combination(*chord)
+                expected += GLYPHDECK_TEXTS[key - 1]
+                self.assertEqual(self.target.wait_text(expected), expected)
 
 
 if __name__ == "__main__":
