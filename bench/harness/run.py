@@ -9,6 +9,7 @@ import sys
 import time
 
 import footprint
+import labwc_latency
 import latency
 import machine
 import report
@@ -217,6 +218,8 @@ def main():
 
     print("bench: delivery latency on sway ...", file=sys.stderr)
     sway = sway_latency.run(args.build, args.rounds, args.warmup, logs)
+    print("bench: delivery latency on labwc ...", file=sys.stderr)
+    labwc = labwc_latency.run(args.build, args.rounds, args.warmup, logs)
 
     results = {
         "machine": machine.describe(),
@@ -233,6 +236,7 @@ def main():
                     for label, v in startup_samples.items()},
         "footprint": footprints,
         "sway": sway,
+        "labwc": labwc,
         "windows": machine.windows_builds(REPO),
         "traces": trace_steps,
         "seconds": round(time.monotonic() - began),
