@@ -10,8 +10,9 @@ Runs in a process of its own (wayland_rounds.py):
 """
 import os
 import subprocess
+import time
 
-from wayland_rounds import TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
+from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
 
 SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
 # harfpad's key 1, its window at the output's corner without a title bar (labwc_desktop.py's
@@ -54,6 +55,7 @@ def measure(build, rounds, warmup, logs):
 
         def focus_back():
             wait_until(target.focused, what="the field to have the focus back")
+            time.sleep(KEYPAD_SETTLE)
 
         def bare_paste():
             # Measured from the tool's own stamp, taken just before it makes the selection.

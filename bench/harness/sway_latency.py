@@ -12,8 +12,9 @@ Runs in a process of its own (wayland_rounds.py):
 import os
 import shutil
 import subprocess
+import time
 
-from wayland_rounds import TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
+from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
 
 SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
 # harfpad's key 1, its window floated to the output's corner without a border: where the form
@@ -79,6 +80,7 @@ def _measure_into(field, build, rounds, warmup, logs):
 
         def focus_back():
             wait_until(target.focused, what="the field to have the focus back")
+            time.sleep(KEYPAD_SETTLE)
 
         def bare_paste():
             # Measured from the tool's own stamp, taken just before it makes the selection.
@@ -106,16 +108,17 @@ def _measure_into(field, build, rounds, warmup, logs):
         cases = [
             Case(prefix + "harfpad-binding",
                  "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding,
-                 held="Super_L"),
-            Case(prefix + "harfpad-click",
-                 "harfpad key clicked, the focus given back through sway's IPC" + suffix,
-                 click_key, settled=focus_back),
+                 held="Super_L", settled=lambda: time.sleep(KEYPAD_SETTLE)),
             Case(prefix + "bare-paste",
                  "bare paste (data-control + virtual keyboard, in process)" + suffix, bare_paste),
             Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype,
                  missing("wtype")),
             Case(prefix + "wl-copy-wtype", "wl-copy ç, then wtype ctrl+v" + suffix,
                  copy_and_paste, missing("wl-copy", "wtype")),
+            # Last: the binding's paste is the keypad's previous one, long enough before.
+            Case(prefix + "harfpad-click",
+                 "harfpad key clicked, the focus given back through sway's IPC" + suffix,
+                 click_key, settled=focus_back),
         ]
         take_turns(cases, keys, target, rounds, warmup)
         with open(os.path.join(logs, f"sway-harfpad-{field}.log"), "w") as f:

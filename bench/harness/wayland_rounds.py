@@ -14,6 +14,11 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MISSED_AFTER = 2.0  # seconds
 CLEAR_EVERY = 20  # deliveries after which the field is emptied
 TEXT = "\u00e7"
+# After a target has read a copy the keypad waits this long before it copies again (a GTK 3
+# target takes what it read in a later turn of its main loop: data_control_clipboard.cpp). A
+# case right after a keypad's paste would be charged that pause: the keypad's cases wait it out
+# before the next case starts.
+KEYPAD_SETTLE = 0.1  # seconds
 
 
 class Case:
