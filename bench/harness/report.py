@@ -42,6 +42,22 @@ def _sway_median(results, key):
     return None
 
 
+def _wayland_section(run, compositor, caption):
+    out = ["", f"## Delivery latency on {compositor}", ""]
+    if run.get("skipped"):
+        return out + [f"Not measured: {run['skipped']}."]
+    out += [caption, "", "| case | n | median | p90 | max | missed |",
+            "|---|---:|---:|---:|---:|---:|"]
+    for case in run.get("latency", []):
+        if case.get("absent"):
+            out.append(f"| {case['label']} | not measured: {case['absent']} | | | | |")
+            continue
+        sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
+        out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
+                   f"{_ms(sm['max'])} | {case['missed'] + len(case['wrong'])} |")
+    return out
+
+
 def _startup_median(results, label):
     row = results["startup"].get(label)
     return row["summary"]["median"] if row and row["summary"] else None
@@ -117,23 +133,17 @@ def markdown(results):
         out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
                    f"{_ms(sm['max'])} | {missed} | {case['focus_lost']} |")
 
-    sway = results.get("sway", {})
-    out += ["", "## Delivery latency on sway", ""]
-    if sway.get("skipped"):
-        out.append(f"Not measured: {sway['skipped']}.")
-    else:
-        out += [f"Milliseconds from the key press (or the tool's start) to a native text "
-                f"field's change on headless sway, as the field stamps it: GTK 3, or Qt where "
-                f"the case says so; {s['rounds']} deliveries per case, cases taking turns.", "",
-                "| case | n | median | p90 | max | missed |", "|---|---:|---:|---:|---:|---:|"]
-        for case in sway.get("latency", []):
-            if case.get("absent"):
-                out.append(f"| {case['label']} | not measured: {case['absent']} | | | | |")
-                continue
-            sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
-            out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | "
-                       f"{_ms(sm['p90'])} | {_ms(sm['max'])} | "
-                       f"{case['missed'] + len(case['wrong'])} |")
+    out += _wayland_section(
+        results.get("sway", {}), "sway",
+        f"Milliseconds from the key press or click (or the tool's start) to a native text "
+        f"field's change on headless sway, as the field stamps it: GTK 3, or Qt where the case "
+        f"says so; {s['rounds']} deliveries per case, cases taking turns.")
+    out += _wayland_section(
+        # Results from before labwc was measured have none.
+        results.get("labwc", {"skipped": "not run"}), "labwc",
+        f"Milliseconds from the click or key press (or the tool's stamp) to a native GTK 3 "
+        f"text field's change on headless labwc, as the field stamps it; {s['rounds']} "
+        f"deliveries per case, cases taking turns.")
 
     out += [""] + kwin_report.markdown(results.get("kwin", {"skipped": "not run"}), s["rounds"])
 

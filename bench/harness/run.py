@@ -11,6 +11,7 @@ import time
 import footprint
 import kwin_latency
 import kwin_report
+import labwc_latency
 import latency
 import machine
 import report
@@ -249,6 +250,8 @@ def main():
     sway = sway_latency.run(args.build, args.rounds, args.warmup, logs)
     print("bench: delivery latency on KWin ...", file=sys.stderr)
     kwin = kwin_latency.run(args.build, args.rounds, args.warmup, logs)
+    print("bench: delivery latency on labwc ...", file=sys.stderr)
+    labwc = labwc_latency.run(args.build, args.rounds, args.warmup, logs)
 
     results = {
         "machine": machine.describe(),
@@ -266,6 +269,7 @@ def main():
         "footprint": footprints,
         "sway": sway,
         "kwin": kwin,
+        "labwc": labwc,
         "windows": machine.windows_builds(REPO),
         "traces": trace_steps,
         "seconds": round(time.monotonic() - began),

@@ -2,32 +2,24 @@
 and a native Qt one: harfpad's binding, which sway tells the running keypad on its IPC socket,
 beside the floor of a paste (bench/tools/bare_paste_wayland: data-control and a virtual keyboard
 of its own, persistent) and what a script types with on Wayland: a one-shot `wtype ç`, and
-`wl-copy ç` then `wtype` Ctrl+V. Cases take turns round by round; the first rounds are warm-up.
+`wl-copy ç` then `wtype` Ctrl+V; and a click on harfpad's key with the user's (virtual)
+pointer, after which the keypad gives the focus back through sway's IPC. Cases take turns round
+by round; the first rounds are warm-up.
 
-Runs in a process of its own (the tests' Wayland desktop has its own `desktop` module):
+Runs in a process of its own (wayland_rounds.py):
     sway_latency.py BUILD ROUNDS WARMUP LOGS   prints the results as JSON on stdout
 """
-import json
 import os
 import shutil
 import subprocess
-import sys
 import time
 
-from stats import summary
+from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MISSED_AFTER = 2.0  # seconds
-CLEAR_EVERY = 20  # deliveries after which the field is emptied
-TEXT = "\u00e7"
 SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
-
-
-class Case:
-    def __init__(self, key, label, fire, absent=None):
-        self.key, self.label, self.fire = key, label, fire
-        self.absent = absent  # why it is not measured here
-        self.samples, self.missed, self.wrong = [], 0, []
+# harfpad's key 1, its window floated to the output's corner without a border: where the form
+# puts the key (two columns of 50 x 40, the first at 0,0).
+KEY_1 = (25, 20)
 
 
 def available():
@@ -38,26 +30,13 @@ def available():
     return None
 
 
-def _missing(*tools):
-    """Why a case that runs these tools cannot run here, or None."""
-    absent = [t for t in tools if not shutil.which(t)]
-    return f"{' and '.join(absent)} not installed" if absent else None
-
-
-def _arrival(target, before, deadline):
-    """The time the field itself gives its next change (no polling delay in it), or None."""
-    change = target.wait_change(before, deadline)
-    return change[1] if change else None
-
-
 def measure(build, rounds, warmup, logs):
     """{case key: Case} with samples in milliseconds: a GTK 3 field's cases, then a Qt field's,
     each on a sway of its own (a second field would compile every keymap of the GTK cases)."""
-    os.environ["GD_BIN_DIR"] = os.path.join(build, "bin")
-    sys.path.insert(0, os.path.join(REPO, "tests", "wayland"))
+    use_tests_desktops(build)
     cases = _measure_into("GTK", build, rounds, warmup, logs)
     # Qt pastes on wtype's Ctrl+V; the GTK 3 field never asks for the clipboard on it.
-    cases.update(_measure_into("Qt", build, rounds, warmup, logs))
+    cases += _measure_into("Qt", build, rounds, warmup, logs)
     return cases
 
 
@@ -81,6 +60,9 @@ def _measure_into(field, build, rounds, warmup, logs):
                                   extra_env={"QT_QPA_PLATFORM": "wayland", "HOME": desk.tmp,
                                              "XDG_CONFIG_HOME": desk.tmp})
         wait_until(lambda: desk.bus_has(SERVING_NAME), what="harfpad to serve")
+        placed = '[app_id="harfpad"] floating enable, border none, move position 0 0'
+        wait_until(lambda: desk.swaymsg(placed, check=False).returncode == 0,
+                   what="harfpad's window in its corner")
         bare = desk.spawn_lines("bare_paste_wayland",
                                 [os.path.join(build, "bench", "bare_paste_wayland")], stdin=True)
         bare.wait_for_out("^ready$")
@@ -91,6 +73,14 @@ def _measure_into(field, build, rounds, warmup, logs):
             # their driver's stamp: its answer, read after the text, gives that time.
             sent = keys.send("tap", "c")
             return lambda: keys.answered(sent)
+
+        def click_key():
+            sent = keys.send("click", f"{KEY_1[0]} {KEY_1[1]}")
+            return lambda: keys.answered(sent)
+
+        def focus_back():
+            wait_until(target.focused, what="the field to have the focus back")
+            time.sleep(KEYPAD_SETTLE)
 
         def bare_paste():
             # Measured from the tool's own stamp, taken just before it makes the selection.
@@ -118,51 +108,23 @@ def _measure_into(field, build, rounds, warmup, logs):
         prefix, suffix = ("sway-", "") if field == "GTK" else ("sway-qt-", ", Qt field")
         cases = [
             Case(prefix + "harfpad-binding",
-                 "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding),
+                 "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding,
+                 held="Super_L", settled=lambda: time.sleep(KEYPAD_SETTLE)),
             Case(prefix + "bare-paste",
                  "bare paste (data-control + virtual keyboard, in process)" + suffix, bare_paste),
             Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype,
-                 _missing("wtype")),
+                 missing("wtype")),
             Case(prefix + "wl-copy-wtype", "wl-copy ç, then wtype ctrl+v" + suffix,
-                 copy_and_paste, _missing("wl-copy", "wtype")),
+                 copy_and_paste, missing("wl-copy", "wtype")),
+            # Last: the binding's paste is the keypad's previous one, long enough before.
+            Case(prefix + "harfpad-click",
+                 "harfpad key clicked, the focus given back through sway's IPC" + suffix,
+                 click_key, settled=focus_back),
         ]
-        measured = [c for c in cases if not c.absent]
-        delivered = 0
-        for round_ in range(rounds + warmup):
-            for case in measured:
-                if delivered and delivered % CLEAR_EVERY == 0:
-                    keys.combination("Control_L", "a")
-                    keys.tap("BackSpace")
-                    wait_until(lambda: target.text() == "", what="the field to be emptied")
-                held = case.fire == press_binding
-                if held:
-                    keys.down("Super_L")
-                before = len(target.texts())
-                t0 = time.monotonic()
-                answered = case.fire()
-                t1 = _arrival(target, before, t0 + MISSED_AFTER)
-                if answered:
-                    t0 = answered() or t0
-                if held:
-                    keys.up("Super_L")
-                time.sleep(0.05)  # anything that would come twice comes now
-                delivered += 1
-                if round_ < warmup:
-                    continue
-                if t1 is None:
-                    case.missed += 1
-                elif not target.text().endswith(TEXT) or len(target.texts()) != before + 1:
-                    case.wrong.append(target.text()[-3:])
-                else:
-                    case.samples.append((t1 - t0) * 1000)
+        take_turns(cases, keys, target, rounds, warmup)
         with open(os.path.join(logs, f"sway-harfpad-{field}.log"), "w") as f:
             f.write("\n".join(keypad.lines()))
-        return {c.key: c for c in cases}
-
-
-def results_of(cases):
-    return [{"key": c.key, "label": c.label, "summary": summary(c.samples), "samples": c.samples,
-             "missed": c.missed, "wrong": c.wrong, "absent": c.absent} for c in cases.values()]
+        return cases
 
 
 def run(build, rounds, warmup, logs):
@@ -170,15 +132,8 @@ def run(build, rounds, warmup, logs):
     why = available()
     if why:
         return {"skipped": why}
-    done = subprocess.run([sys.executable, os.path.abspath(__file__), build, str(rounds),
-                           str(warmup), logs], capture_output=True, timeout=900)
-    with open(os.path.join(logs, "sway.log"), "wb") as f:
-        f.write(done.stderr)
-    if done.returncode != 0:
-        return {"skipped": f"the sway run failed (see {os.path.join(logs, 'sway.log')})"}
-    return {"skipped": None, "latency": json.loads(done.stdout)}
+    return run_apart(__file__, "sway", build, rounds, warmup, logs)
 
 
 if __name__ == "__main__":
-    build_dir, rounds_, warmup_, logs_ = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
-    json.dump(results_of(measure(build_dir, rounds_, warmup_, logs_)), sys.stdout)
+    main(measure)

@@ -119,9 +119,26 @@ std::string writeBindings(BindingsFormat format, std::span<const HotkeyEntry> ta
     return bindingsList(table, program);
 }
 
+std::string clickReturnLine(ClickReturn how, std::string_view compositor) {
+    const std::string start =
+        "A key clicked in the keypad returns to the window you were typing in ";
+    switch (how) {
+    case ClickReturn::SwayIpc:
+        return start + "through sway's IPC";
+    case ClickReturn::ToplevelList:
+        return start + "through " + std::string(compositor) +
+               "'s list of toplevel windows (zwlr_foreign_toplevel_manager_v1)";
+    case ClickReturn::AltTab:
+        break;
+    }
+    return start +
+           "only by a synthesized Alt+Tab, with neither sway's IPC nor a list of toplevel " +
+           "windows from " + std::string(compositor);
+}
+
 BindingsCheck checkCompositorBindings(std::span<const HotkeyEntry> table,
                                       const std::string& program, std::string_view compositor,
-                                      BindingsFormat format) {
+                                      BindingsFormat format, ClickReturn clickReturn) {
     const std::string name(compositor);
     std::string report =
         "Wayland session: " + name +
@@ -136,7 +153,7 @@ BindingsCheck checkCompositorBindings(std::span<const HotkeyEntry> table,
                   line.substr(tab + 1) + "\n";
         start = end + 1;
     }
-    return {report, 1};
+    return {report + clickReturnLine(clickReturn, compositor) + "\n", 1};
 }
 
 } // namespace gd::instance

@@ -37,15 +37,23 @@ std::string bindingsList(std::span<const HotkeyEntry> table, const std::string& 
 std::string writeBindings(BindingsFormat format, std::span<const HotkeyEntry> table,
                           const std::string& program);
 
+// How a click on a key gives the focus back to the window the user was typing in before the
+// keypad pastes there: sway's IPC, the compositor's list of toplevel windows (wlr foreign
+// toplevels), or, where it offers neither, only a synthesized Alt+Tab.
+enum class ClickReturn { SwayIpc, ToplevelList, AltTab };
+
+// The check's line for it (compositor: as for checkCompositorBindings), without a newline.
+std::string clickReturnLine(ClickReturn how, std::string_view compositor);
+
 struct BindingsCheck {
     std::string report;
     int exitStatus; // 1: no hotkey is held by the program, each waits for a binding
 };
 
 // --check-hotkeys on a compositor that binds keys itself (compositor: its name, or "the
-// compositor"): what to run to bind them, and each hotkey's command.
+// compositor"): what to run to bind them, each hotkey's command, and how a click returns.
 BindingsCheck checkCompositorBindings(std::span<const HotkeyEntry> table,
                                       const std::string& program, std::string_view compositor,
-                                      BindingsFormat format);
+                                      BindingsFormat format, ClickReturn clickReturn);
 
 } // namespace gd::instance

@@ -64,22 +64,9 @@ std::unique_ptr<ForeignToplevels> ForeignToplevels::open(std::string ownAppId,
         whyNot = "no Wayland compositor (WAYLAND_DISPLAY) answers";
         return nullptr;
     }
-    // GLYPHDECK_FOREIGN_TOPLEVELS=0 leaves the list alone: the tests' negative control.
-    if (const char* wanted = std::getenv("GLYPHDECK_FOREIGN_TOPLEVELS");
-        wanted && std::string_view(wanted) == "0") {
-        whyNot = "the list of toplevels is turned off (GLYPHDECK_FOREIGN_TOPLEVELS=0)";
+    if (!usable(*self->connection_, whyNot))
         return nullptr;
-    }
     Connection& connection = *self->connection_;
-    const Compositor compositor = connection.compositor();
-    if (!connection.offers(zwlr_foreign_toplevel_manager_v1_interface.name) || !connection.seat()) {
-        if (compositor != Compositor::KWin)
-            whyNot = std::string(messageSubject(compositor)) +
-                     " tells nothing of other programs' windows "
-                     "(zwlr_foreign_toplevel_manager_v1); a key used in the keypad cannot give "
-                     "the focus back";
-        return nullptr;
-    }
     self->manager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
         connection.bindOwn(zwlr_foreign_toplevel_manager_v1_interface, kNewestVersion));
     zwlr_foreign_toplevel_manager_v1_add_listener(self->manager_, &kManagerListener, self.get());
@@ -96,6 +83,31 @@ std::unique_ptr<ForeignToplevels> ForeignToplevels::open(std::string ownAppId,
         },
         [] {}); // the delivery's own connection tells of that
     return self;
+}
+
+bool ForeignToplevels::offered() {
+    const auto connection = Connection::open();
+    std::string whyNot;
+    return connection && usable(*connection, whyNot);
+}
+
+bool ForeignToplevels::usable(Connection& connection, std::string& whyNot) {
+    // GLYPHDECK_FOREIGN_TOPLEVELS=0 leaves the list alone: the tests' negative control.
+    if (const char* wanted = std::getenv("GLYPHDECK_FOREIGN_TOPLEVELS");
+        wanted && std::string_view(wanted) == "0") {
+        whyNot = "the list of toplevels is turned off (GLYPHDECK_FOREIGN_TOPLEVELS=0)";
+        return false;
+    }
+    const Compositor compositor = connection.compositor();
+    if (!connection.offers(zwlr_foreign_toplevel_manager_v1_interface.name) || !connection.seat()) {
+        if (compositor != Compositor::KWin)
+            whyNot = std::string(messageSubject(compositor)) +
+                     " tells nothing of other programs' windows "
+                     "(zwlr_foreign_toplevel_manager_v1); a key used in the keypad cannot give "
+                     "the focus back";
+        return false;
+    }
+    return true;
 }
 
 ForeignToplevels::ForeignToplevels(std::string ownAppId, std::function<void()> focusChanged)

@@ -31,6 +31,8 @@ class ForeignToplevels final : public WindowFocus {
     // may have changed.
     static std::unique_ptr<ForeignToplevels>
     open(std::string ownAppId, std::function<void()> focusChanged, std::string& whyNot);
+    // Whether open() would find a list here: for --check-hotkeys, which runs no event loop.
+    static bool offered();
     ~ForeignToplevels() override;
     ForeignToplevels(const ForeignToplevels&) = delete;
     ForeignToplevels& operator=(const ForeignToplevels&) = delete;
@@ -56,6 +58,9 @@ class ForeignToplevels final : public WindowFocus {
 
   private:
     ForeignToplevels(std::string ownAppId, std::function<void()> focusChanged);
+    // Whether the connection's compositor lists its toplevels to us (and the list is not turned
+    // off); whyNot says why not.
+    static bool usable(Connection& connection, std::string& whyNot);
 
     std::string ownAppId_;
     std::function<void()> focusChanged_;

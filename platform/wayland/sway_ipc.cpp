@@ -75,6 +75,14 @@ bool findFocused(const QJsonObject& node, WindowHandle& window, std::int64_t& pi
 
 } // namespace
 
+bool SwayIpc::reachable() {
+    const int fd = connectTo(std::getenv("SWAYSOCK"));
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 std::unique_ptr<SwayIpc> SwayIpc::connect(Hooks hooks) {
     const char* path = std::getenv("SWAYSOCK");
     std::unique_ptr<SwayIpc> self(new SwayIpc(std::move(hooks)));

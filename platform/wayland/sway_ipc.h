@@ -33,6 +33,8 @@ class SwayIpc final : public WindowFocus {
 
     // Null when SWAYSOCK is not set or sway does not answer on it.
     static std::unique_ptr<SwayIpc> connect(Hooks hooks);
+    // Whether sway takes a connection on SWAYSOCK: for --check-hotkeys, which runs no event loop.
+    static bool reachable();
     ~SwayIpc() override;
 
     // How many times sway may have replaced every keyboard's keymap with its configuration's: a

@@ -22,8 +22,13 @@ int WlrootsDesktop::checkHotkeys(std::FILE* out) {
     const Format format = compositor_ == Compositor::Sway    ? Format::Sway
                           : compositor_ == Compositor::Labwc ? Format::Labwc
                                                              : Format::List;
+    // The ways deliveryPorts() tries, in its order.
+    using Return = instance::ClickReturn;
+    const Return clickReturn = SwayIpc::reachable()          ? Return::SwayIpc
+                               : ForeignToplevels::offered() ? Return::ToplevelList
+                                                             : Return::AltTab;
     const instance::BindingsCheck check = instance::checkCompositorBindings(
-        program_.hotkeys, program_.name, messageSubject(compositor_), format);
+        program_.hotkeys, program_.name, messageSubject(compositor_), format, clickReturn);
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
     return check.exitStatus;

@@ -186,8 +186,8 @@ TEST(CompositorBindingsTest, LabwcsKeybindsMakeOneKeyboardElementToPasteIntoRcXm
 }
 
 TEST(CompositorBindingsTest, TheCheckNamesTheCompositorAndTheCommandAndFails) {
-    const BindingsCheck check =
-        checkCompositorBindings(harfpadHotkeyTable(), "harfpad", "labwc", BindingsFormat::Labwc);
+    const BindingsCheck check = checkCompositorBindings(
+        harfpadHotkeyTable(), "harfpad", "labwc", BindingsFormat::Labwc, ClickReturn::ToplevelList);
     EXPECT_EQ(check.exitStatus, 1);
     EXPECT_EQ(check.report.substr(0, check.report.find('\n', check.report.find('\n') + 1)),
               "Wayland session: labwc binds the hotkeys itself, no program holds one; bind them "
@@ -197,12 +197,38 @@ TEST(CompositorBindingsTest, TheCheckNamesTheCompositorAndTheCommandAndFails) {
                                 "harfpad --press 12\n"),
               std::string::npos);
     EXPECT_EQ(check.report.find(": ok"), std::string::npos);
-    const BindingsCheck other = checkCompositorBindings(glyphdeckHotkeyTable(), "glyphdeck",
-                                                        "the compositor", BindingsFormat::List);
+    EXPECT_TRUE(check.report.ends_with("\nSuper+Shift+S: not held here; bound in labwc, it runs "
+                                       "harfpad --press 12\n" +
+                                       clickReturnLine(ClickReturn::ToplevelList, "labwc") + "\n"))
+        << check.report;
+    const BindingsCheck other =
+        checkCompositorBindings(glyphdeckHotkeyTable(), "glyphdeck", "the compositor",
+                                BindingsFormat::List, ClickReturn::AltTab);
     EXPECT_TRUE(other.report.starts_with("Wayland session: the compositor binds the hotkeys "
                                          "itself, no program holds one; bind them with: "
                                          "glyphdeck --print-bindings list\n"))
         << other.report;
+}
+
+TEST(CompositorBindingsTest, TheClickLineSaysWhichWayAClickReturnsOnWhichCompositor) {
+    const std::string start =
+        "A key clicked in the keypad returns to the window you were typing in ";
+    const struct {
+        ClickReturn how;
+        const char* compositor;
+        std::string line;
+    } cases[]{
+        {ClickReturn::SwayIpc, "sway", start + "through sway's IPC"},
+        {ClickReturn::ToplevelList, "labwc",
+         start + "through labwc's list of toplevel windows (zwlr_foreign_toplevel_manager_v1)"},
+        {ClickReturn::ToplevelList, "sway",
+         start + "through sway's list of toplevel windows (zwlr_foreign_toplevel_manager_v1)"},
+        {ClickReturn::AltTab, "the compositor",
+         start + "only by a synthesized Alt+Tab, with neither sway's IPC nor a list of toplevel "
+                 "windows from the compositor"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clickReturnLine(c.how, c.compositor), c.line) << c.compositor;
 }
 
 } // namespace

@@ -118,6 +118,24 @@ class PressTests(KeypadTest):
         tree = self.desk.swaymsg("-t", "get_tree", "-r").stdout.decode()
         self.assertEqual(tree.count(f'"app_id": "{self.app_id}"'), 1)
 
+    def test_check_hotkeys_says_how_a_click_returns(self):
+        # sway's IPC first, then the toplevel list sway offers too; with neither (the control)
+        # only an Alt+Tab is left. Without its socket sway is a wlroots compositor like any.
+        start = "A key clicked in the keypad returns to the window you were typing in "
+        cases = [({}, start + "through sway's IPC"),
+                 ({"SWAYSOCK": ""}, start + "through the compositor's list of toplevel windows "
+                                            "(zwlr_foreign_toplevel_manager_v1)"),
+                 ({"SWAYSOCK": "", "GLYPHDECK_FOREIGN_TOPLEVELS": "0"},
+                  start + "only by a synthesized Alt+Tab, with neither sway's IPC nor a list of "
+                          "toplevel windows from the compositor")]
+        for env, line in cases:
+            with self.subTest(env=env):
+                result = subprocess.run([self.program, "--check-hotkeys"],
+                                        env=dict(self.desk.env, **env), capture_output=True,
+                                        timeout=STEP_TIMEOUT)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout.decode().splitlines()[-1], line)
+
     def test_bad_key_number_is_refused_plainly(self):
         self.start_keypad()
         result = self.run_program("--press", "13")

@@ -9,7 +9,11 @@
 //                                      layouts the seat has (a person's hands stay on the same
 //                                      keys when the layout list changes)
 //   click X Y                          the left button at X,Y of the screen (KWin's fake input,
-//                                      else a virtual pointer of wlroots')
+//                                      else a virtual pointer of wlroots', made at the start:
+//                                      a seat has no pointer until one exists, and a program
+//                                      asks for its pointer only when the seat gains one, so
+//                                      a pointer made at the first click would press its
+//                                      button before the window under it could hear it)
 // prints "ready" first, then per command "ok NS" (the CLOCK_MONOTONIC nanoseconds at which its
 // input went out, so a benchmark measures from the press itself) or "error: ...".
 #include <chrono>
@@ -32,8 +36,9 @@
 
 namespace {
 
-// A pointer of our own on wlroots compositors, made at the first click and kept (as the keyboard
-// is): its absolute motion is in proportion to an extent, the first output's size.
+// A pointer of our own on wlroots compositors, made before the programs under test start and
+// kept (as the keyboard is): its absolute motion is in proportion to an extent, the first
+// output's size.
 class VirtualPointer {
   public:
     explicit VirtualPointer(gd::wayland::Connection& connection) : connection_(connection) {}
@@ -45,7 +50,7 @@ class VirtualPointer {
     }
 
     bool click(int x, int y) {
-        if (!pointer_ && !create())
+        if (!pointer_)
             return false;
         // As a hand does: the pointer comes to rest on the point before the button goes down (a
         // button in the same batch as the pointer's first arrival is lost).
@@ -61,7 +66,7 @@ class VirtualPointer {
         return true;
     }
 
-  private:
+    // False where the compositor offers no virtual pointer.
     bool create() {
         auto* manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
             connection_.bindOwn(zwlr_virtual_pointer_manager_v1_interface, 1));
@@ -92,6 +97,7 @@ class VirtualPointer {
         return connection_.roundtrip() && width_ > 0 && height_ > 0;
     }
 
+  private:
     gd::wayland::Connection& connection_;
     wl_output* output_ = nullptr;
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
@@ -144,6 +150,8 @@ int main() {
         return 1;
     }
     VirtualPointer pointer(*connection);
+    if (!connection->fakeInput())
+        pointer.create(); // where there is none, a click answers so
     std::cout << "ready" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
