@@ -17,7 +17,8 @@ import sys
 import time
 
 import machine
-from sway_latency import CLEAR_EVERY, MISSED_AFTER, SERVING_NAME, TEXT, Case, results_of
+from sway_latency import SERVING_NAME
+from wayland_rounds import CLEAR_EVERY, MISSED_AFTER, TEXT, Case, results_of
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # How long the user holds Shift after `--press` has returned: well within the keypad's bound of
@@ -201,4 +202,4 @@ def run(build, rounds, warmup, logs):
 if __name__ == "__main__":
     build_dir, rounds_, warmup_, logs_ = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     cases_, check_ = measure(build_dir, rounds_, warmup_, logs_)
-    json.dump({"latency": results_of(cases_), "modifier_check": check_}, sys.stdout)
+    json.dump({"latency": results_of(list(cases_.values())), "modifier_check": check_}, sys.stdout)
