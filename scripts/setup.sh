@@ -41,6 +41,9 @@ build=(
   libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols libglib2.0-dev
   librsvg2-bin fonts-dejavu-core
 )
+# Debian 13's Qt has layer-shell-qt: there the keypad is a layer surface that never takes the
+# keyboard focus, on compositors that offer layer-shell.
+[ "$release" = 13 ] && build+=(liblayershellqtinterface-dev)
 # The headless demo's desktop (scripts/headless_demo.py): Xvfb, openbox, a tray, a text field.
 demo=(xvfb openbox trayer xdotool x11-utils zenity python3)
 
@@ -85,7 +88,8 @@ case "$release" in
   # (Debian 12's clipit is a script that starts diodon instead).
   12) tests+=(libclang-rt-14-dev libkf5service-bin parcellite) ;;
   # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends.
-  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc) ;;
+  # grim reads back what sway and labwc show (the keypad as a layer surface).
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc grim) ;;
 esac
 
 packages=("${build[@]}")
