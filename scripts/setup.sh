@@ -41,6 +41,9 @@ build=(
   libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols libglib2.0-dev
   librsvg2-bin fonts-dejavu-core
 )
+# Debian 13's Qt has layer-shell-qt: there the keypad is a layer surface that never takes the
+# keyboard focus, on compositors that offer layer-shell.
+[ "$release" = 13 ] && build+=(liblayershellqtinterface-dev)
 # The headless demo's desktop (scripts/headless_demo.py): Xvfb, openbox, a tray, a text field.
 demo=(xvfb openbox trayer xdotool x11-utils zenity python3)
 
@@ -87,8 +90,10 @@ case "$release" in
   # KWin 6 on X11 wants Plasma's kglobalacceld beside it, which kwin-x11 only recommends. KWin 6
   # decorates windows only with a decoration plugin, Breeze in every Plasma session (through
   # plasma-desktop, which kwin-common only recommends); without one, Qt draws its own title bar
-  # inside the keypad's window, where the tests' clicks land.
-  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc kwin-style-breeze) ;;
+  # inside the keypad's window, where the tests' clicks land. grim reads back what sway and labwc
+  # show (the keypad as a layer surface).
+  13) tests+=(libclang-rt-19-dev libkf6service-bin clipit kglobalacceld labwc kwin-style-breeze
+              grim) ;;
 esac
 
 packages=("${build[@]}")

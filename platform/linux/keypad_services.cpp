@@ -14,6 +14,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
     : program_(std::move(program)), commandLine_(commandLine), desktop_(desktop), window_(window),
       staging_(staging), keys_(keys), started_(std::move(started)) {
     wayland::keepFocusWhereTheCompositorPutIt(window_);
+    layer_ = wayland::KeypadLayerSurface::make(window_, layerWhyNot_);
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 
@@ -46,6 +47,10 @@ void KeypadServices::start() {
         },
         [&host](const QString& line) { host.trace()(line.toStdString()); });
     host.start();
+    if (layer_)
+        layer_->setTrace([&host](std::string_view step) { host.trace()(step); });
+    else
+        host.trace()("window: an ordinary one, not a layer surface: " + layerWhyNot_);
     if (started_)
         started_(host);
     desktop_.started(program_.title, host.trace());

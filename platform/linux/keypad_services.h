@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "desktop_backend.h"
 #include "keypad_host.h"
+#include "layer_surface.h"
 #include "running_instance.h"
 
 class QLineEdit;
@@ -52,6 +53,9 @@ class KeypadServices {
     std::function<void(KeypadHost&)> started_;
     std::optional<KeypadHost> host_;
     std::unique_ptr<instance::KeypadService> service_;
+    // Where the window is a layer surface: never focused, so clicks need no return.
+    std::unique_ptr<wayland::KeypadLayerSurface> layer_;
+    std::string layerWhyNot_;
 };
 
 } // namespace gd::desktop

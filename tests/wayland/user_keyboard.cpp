@@ -14,6 +14,9 @@
 //                                      asks for its pointer only when the seat gains one, so
 //                                      a pointer made at the first click would press its
 //                                      button before the window under it could hear it)
+//   move X Y                           the pointer to X,Y with no button
+//   drag BUTTON X Y TO_X TO_Y          BUTTON (left or right) pressed at X,Y, the pointer moved
+//                                      to TO_X,TO_Y in steps, the button let go there
 // prints "ready" first, then per command "ok NS" (the CLOCK_MONOTONIC nanoseconds at which its
 // input went out, so a benchmark measures from the press itself) or "error: ...".
 #include <chrono>
@@ -50,19 +53,25 @@ class VirtualPointer {
     }
 
     bool click(int x, int y) {
+        return moveTo(x, y) && button(BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED) &&
+               button(BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    }
+
+    // As a hand does: the pointer comes to rest on the point before a button goes down (a
+    // button in the same batch as the pointer's first arrival is lost).
+    bool moveTo(int x, int y) {
         if (!pointer_)
             return false;
-        // As a hand does: the pointer comes to rest on the point before the button goes down (a
-        // button in the same batch as the pointer's first arrival is lost).
         zwlr_virtual_pointer_v1_motion_absolute(pointer_, 0, x, y, width_, height_);
         zwlr_virtual_pointer_v1_frame(pointer_);
-        if (!connection_.roundtrip())
+        return connection_.roundtrip();
+    }
+
+    bool button(std::uint32_t code, wl_pointer_button_state state) {
+        if (!pointer_)
             return false;
-        for (const auto state :
-             {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
-            zwlr_virtual_pointer_v1_button(pointer_, 0, BTN_LEFT, state);
-            zwlr_virtual_pointer_v1_frame(pointer_);
-        }
+        zwlr_virtual_pointer_v1_button(pointer_, 0, code, state);
+        zwlr_virtual_pointer_v1_frame(pointer_);
         return true;
     }
 
@@ -117,6 +126,36 @@ bool click(gd::wayland::Connection& connection, VirtualPointer& pointer, int x, 
     return true;
 }
 
+bool moveTo(gd::wayland::Connection& connection, VirtualPointer& pointer, int x, int y) {
+    org_kde_kwin_fake_input* fake = connection.fakeInput();
+    if (!fake)
+        return pointer.moveTo(x, y);
+    org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int(x),
+                                                    wl_fixed_from_int(y));
+    return connection.roundtrip();
+}
+
+// A person's drag: the button goes down at x,y, the pointer moves to toX,toY in steps, each handled
+// before the next, and the button comes up there.
+bool drag(gd::wayland::Connection& connection, VirtualPointer& pointer, std::uint32_t code, int x,
+          int y, int toX, int toY) {
+    constexpr int kSteps = 8;
+    org_kde_kwin_fake_input* fake = connection.fakeInput();
+    const auto moveTo = [&](int px, int py) { return ::moveTo(connection, pointer, px, py); };
+    const auto button = [&](wl_pointer_button_state state) {
+        if (!fake)
+            return pointer.button(code, state) && connection.roundtrip();
+        org_kde_kwin_fake_input_button(fake, code, state);
+        return connection.roundtrip();
+    };
+    if (!moveTo(x, y) || !button(WL_POINTER_BUTTON_STATE_PRESSED))
+        return false;
+    for (int step = 1; step <= kSteps; ++step)
+        if (!moveTo(x + (toX - x) * step / kSteps, y + (toY - y) * step / kSteps))
+            return false;
+    return button(WL_POINTER_BUTTON_STATE_RELEASED);
+}
+
 // The keycode (evdev + 8) of the key that types keysym on the first level of a US keyboard.
 class UsKeys {
   public:
@@ -164,6 +203,18 @@ int main() {
             int x = 0, y = 0;
             words >> x >> y;
             if (!click(*connection, pointer, x, y))
+                error = "no pointer of ours here";
+        } else if (verb == "move") {
+            int x = 0, y = 0;
+            words >> x >> y;
+            if (!moveTo(*connection, pointer, x, y))
+                error = "no pointer of ours here";
+        } else if (verb == "drag") {
+            std::string button;
+            int x = 0, y = 0, toX = 0, toY = 0;
+            words >> button >> x >> y >> toX >> toY;
+            const std::uint32_t code = button == "right" ? BTN_RIGHT : BTN_LEFT;
+            if (!drag(*connection, pointer, code, x, y, toX, toY))
                 error = "no pointer of ours here";
         } else {
             std::string name;

@@ -145,6 +145,15 @@ class UserKeyboard:
         """The left button clicked at x,y of the screen (where the compositor lets us point)."""
         self._command("click", f"{x} {y}")
 
+    def move(self, x, y):
+        """The pointer moved to x,y of the screen, no button down."""
+        self._command("move", f"{x} {y}")
+
+    def drag(self, button, start, end):
+        """button ("left" or "right") pressed at start (x, y), the pointer moved to end and the
+        button let go there, as a hand drags."""
+        self._command("drag", f"{button} {start[0]} {start[1]} {end[0]} {end[1]}")
+
     def combination(self, *names):
         """Presses names in order and releases them in reverse, like a person's chord."""
         for name in names:
@@ -300,6 +309,9 @@ class HeadlessCompositor:
             "XDG_RUNTIME_DIR": runtime,
             "LANG": "C.UTF-8",
             "DBUS_SESSION_BUS_ADDRESS": bus_address,
+            # The keypads as ordinary windows, which a click activates and the delivery leaves
+            # again; test_layer_shell_keypads.py asks for the layer surfaces that take no focus.
+            "GLYPHDECK_LAYER_SHELL": "0",
         }
 
     def spawn_lines(self, name, argv, stdin=False, extra_env=None):
@@ -318,9 +330,10 @@ class HeadlessCompositor:
 
 
 class WaylandDesktop(HeadlessCompositor):
-    def __init__(self, size="1280x800"):
+    def __init__(self, size="1280x800", scale=1):
         super().__init__()
         self.size = size
+        self.scale = scale  # the output's; its logical size is size divided by it
 
     def start(self):
         for tool in ("sway", "swaymsg"):
@@ -330,7 +343,7 @@ class WaylandDesktop(HeadlessCompositor):
         bus_address = self.start_bus()
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {self.size}\n")
+            f.write(f"output HEADLESS-1 resolution {self.size} scale {self.scale}\n")
         os.chmod(config, 0o644)
         self.config = config
         self.env = self.session_env(self.tmp, runtime, bus_address)
