@@ -14,8 +14,9 @@ bool ClipboardOwnership::owned() const {
     return session_.root().clipboardOwnedBy(window_.internalWinId());
 }
 
-void ClipboardOwnership::copied() {
+void ClipboardOwnership::copied(std::string text) {
     fetched_ = false;
+    text_ = std::move(text);
     claim();
 }
 
@@ -31,6 +32,7 @@ void ClipboardOwnership::claim() {
         return;
     }
     session_.pasteMark().set();
+    session_.copyAnswers().granted(text_);
 }
 
 void ClipboardOwnership::timeArrived() {

@@ -108,8 +108,8 @@ bool RootWindow::pastedFrom(XAtom selection) const {
     return selection == clipboard_ || selection == XCB_ATOM_PRIMARY;
 }
 
-bool RootWindow::ofActiveProgram(XWindow window) const {
-    return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
+bool RootWindow::ofActiveProgram(XWindow window, XWindow active) const {
+    return sameClient(window, active, resourceIdMask_) ||
            sameClient(window, inputFocus(), resourceIdMask_);
 }
 

@@ -29,6 +29,7 @@ class RootWindow {
     XWindow root() const { return root_; }
     XAtom activeWindowAtom() const { return netActiveWindow_; }
     XAtom clipboardAtom() const { return clipboard_; }
+    std::uint32_t resourceIdMask() const { return resourceIdMask_; }
     // A clipboard request that fetches our text, not just the list of targets, the timestamp
     // or the transient mark: a target pasting it.
     bool fetchesText(XAtom target) const;
@@ -47,9 +48,10 @@ class RootWindow {
     WindowClass windowClass(XWindow window) const;
     // A selection a paste fetches from: the clipboard, or the primary selection (Shift+Insert).
     bool pastedFrom(XAtom selection) const;
-    // The window belongs to the program whose window is active or has the keyboard focus: a
-    // request from it is that program's, not a clipboard manager's or another keypad's.
-    bool ofActiveProgram(XWindow window) const;
+    // The window belongs to the program whose window is active (as last told: active) or has
+    // the keyboard focus: a request from it is that program's, not a clipboard manager's or
+    // another keypad's. The focus is asked only when the active window is not the program's.
+    bool ofActiveProgram(XWindow window, XWindow active) const;
     // Asks the window manager to activate the window, as a pager would (source indication 2).
     void requestActivation(XWindow window, XWindow currentlyActive);
     // Ends the keyboard grab that a hotkey's key press started.

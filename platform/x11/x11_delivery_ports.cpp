@@ -19,7 +19,7 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
     if (bridge_)
         bridge_->copied();
     qt::QtDeliveryPorts::copy(text);
-    clipboard_.copied();
+    clipboard_.copied(lastCopy().toStdString());
 }
 
 bool X11DeliveryPorts::clipboardFetched() const {

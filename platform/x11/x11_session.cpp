@@ -28,7 +28,8 @@ X11Session::X11Session(const X11Connection& c)
       keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
       pasteMark_(c.xcb, properties_, root_.clipboardAtom(), root_.intern(kPastePendingName)),
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
-      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
+      copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
+      typingPace_(kTypingMappingGapMs) {
     readKeymap();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "copy_answers.h"
 #include "hotkey_grabs.h"
 #include "key_activity.h"
 #include "keymap.h"
@@ -34,6 +35,7 @@ class X11Session {
     KeyActivity& keyActivity() { return keyActivity_; }
     PendingPasteMark& pasteMark() { return pasteMark_; }
     PressTurns& pressTurns() { return pressTurns_; }
+    CopyAnswers& copyAnswers() { return copyAnswers_; }
     // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
     void announcePresses(XWindow own, std::uint32_t earliestPending, std::uint32_t latestRead);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
@@ -88,6 +90,7 @@ class X11Session {
     XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
     PendingPasteMark pasteMark_;
     PressTurns pressTurns_;
+    CopyAnswers copyAnswers_;
     TypingKeys typingKeys_;
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
