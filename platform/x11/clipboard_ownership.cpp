@@ -11,7 +11,8 @@ ClipboardOwnership::ClipboardOwnership(QWidget& window, X11Session& session, con
     : window_(window), session_(session), trace_(trace), copyAgain_(std::move(copyAgain)) {}
 
 bool ClipboardOwnership::owned() const {
-    return session_.root().clipboardOwnedBy(window_.internalWinId());
+    return sameClient(session_.snapshot().clipboardOwner(), window_.internalWinId(),
+                      session_.root().resourceIdMask());
 }
 
 void ClipboardOwnership::copied(std::string text) {

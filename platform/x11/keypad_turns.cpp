@@ -44,14 +44,25 @@ void KeypadTurns::changed() {
         announce();
 }
 
+// After reading the turns the desktop is asked again: whose the clipboard is, and whether the
+// other keypad's text waits for its paste, must be known as of a moment after the other keypad's
+// press was seen delivered, when its copy and mark are in place.
 bool KeypadTurns::earlierPressElsewhere(std::uint32_t time) const {
     const PressTurns& turns = session_.pressTurns();
-    return turns.othersPresent() && turns.earlierElsewhere(window_.internalWinId(), time);
+    if (!turns.othersPresent())
+        return false;
+    const bool earlier = turns.earlierElsewhere(window_.internalWinId(), time);
+    session_.snapshot().forget();
+    return earlier;
 }
 
 bool KeypadTurns::earlierPressMayBeUnheard(std::uint32_t time) {
     const PressTurns& turns = session_.pressTurns();
-    return turns.othersPresent() && unheard_.holds(turns, window_.internalWinId(), time);
+    if (!turns.othersPresent())
+        return false;
+    const bool unheard = unheard_.holds(turns, window_.internalWinId(), time);
+    session_.snapshot().forget();
+    return unheard;
 }
 
 } // namespace gd::x11

@@ -19,6 +19,7 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
     if (bridge_)
         bridge_->copied();
     qt::QtDeliveryPorts::copy(text);
+    session_.snapshot().forget(); // the clipboard's owner, asked again: Qt's copy may be refused
     clipboard_.copied(lastCopy().toStdString());
 }
 
@@ -28,6 +29,11 @@ bool X11DeliveryPorts::clipboardFetched() const {
 
 bool X11DeliveryPorts::clipboardTakenIn() const {
     return (!bridge_ || bridge_->takenIn()) && !clipboard_.refused();
+}
+
+void X11DeliveryPorts::activateWindow(WindowHandle window) {
+    windows_.activateWindow(window);
+    session_.snapshot().forget();
 }
 
 void X11DeliveryPorts::pasteQueued() {
@@ -40,6 +46,7 @@ void X11DeliveryPorts::pressRead(const HotkeyPress& press) {
 }
 
 void X11DeliveryPorts::desktopEvent(const DesktopEvent& event) {
+    session_.snapshot().forget(); // the event may be news of a change
     if (std::holds_alternative<desktop::KeypadPressed>(event)) {
         windows_.keypadPressed(nowMs());
     } else if (std::holds_alternative<desktop::ActiveWindowChanged>(event)) {
@@ -92,6 +99,8 @@ void X11DeliveryPorts::flush() {
     sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
+    // The next call into the delivery comes at another moment, after an event or a timer.
+    session_.snapshot().forget();
 }
 
 } // namespace gd::x11

@@ -24,9 +24,10 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
-      grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
-      keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
-      pasteMark_(c.xcb, properties_, root_.clipboardAtom(), root_.intern(kPastePendingName)),
+      snapshot_(c.xcb, root_, keymap_.device()), grabs_(c.xcb, c.root, keymap_),
+      injector_(c.xcb, c.display, keymap_, snapshot_), keyActivity_(xlib::displayName(c.display)),
+      properties_(c.xcb, root_),
+      pasteMark_(c.xcb, properties_, snapshot_, root_.intern(kPastePendingName)),
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
       copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
       typingPace_(kTypingMappingGapMs) {
@@ -77,6 +78,7 @@ void X11Session::placePasteKey() {
 void X11Session::fetchKeymap() {
     keymap_ = Keymap::fetch(connection_);
     keymap_.setBorrowed(typingKeys_.borrowed());
+    snapshot_.setKeyboardDevice(keymap_.device());
 }
 
 std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const void* xcbEvent) {
@@ -95,6 +97,10 @@ std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const vo
 
 bool X11Session::hotkeyModifiersHeld(bool orControl) {
     grabServer();
+    // The checks that follow the answer (which window the keys go to) see the desktop as it is
+    // held, asked in the same round trip.
+    snapshot_.forget();
+    snapshot_.ask();
     heldKeys_ = keysDown(connection_, controlKeys_);
     const auto& asked = orControl ? controlKeys_ : modifierKeys_;
     if (std::none_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {

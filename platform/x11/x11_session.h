@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "copy_answers.h"
+#include "desktop_snapshot.h"
 #include "hotkey_grabs.h"
 #include "key_activity.h"
 #include "keymap.h"
@@ -30,6 +31,8 @@ class X11Session {
     X11Session& operator=(const X11Session&) = delete;
 
     RootWindow& root() { return root_; }
+    // The desktop as the delivery's checks see it (see DesktopSnapshot).
+    DesktopSnapshot& snapshot() { return snapshot_; }
     HotkeyGrabs& grabs() { return grabs_; }
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
@@ -84,6 +87,7 @@ class X11Session {
     bool serverGrabbed_ = false;
     Keymap keymap_;
     RootWindow root_;
+    DesktopSnapshot snapshot_;
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;

@@ -1,0 +1,58 @@
+#pragma once
+// What the delivery's checks ask of the server about the desktop: the keyboard focus, the active
+// window (EWMH), the clipboard's owner and the keyboard group in use. The four questions go out
+// together, and their answers, all of one moment of the server, serve every check until they
+// are forgotten: at the end of each call into the delivery, on each desktop event, after our own
+// copy and under the server grab of the modifier check. On Qt's connection each round trip costs
+// two thread wake-ups (Qt reads replies on a thread of its own), so one instead of ten matters.
+#include <cstdint>
+#include <optional>
+
+#include "root_window.h"
+
+struct xcb_connection_t;
+
+namespace gd::x11 {
+
+class DesktopSnapshot {
+  public:
+    // keyboardDevice: the XKB device whose group is asked (-1: none).
+    DesktopSnapshot(xcb_connection_t* connection, const RootWindow& root,
+                    std::int32_t keyboardDevice);
+    ~DesktopSnapshot();
+    DesktopSnapshot(const DesktopSnapshot&) = delete;
+    DesktopSnapshot& operator=(const DesktopSnapshot&) = delete;
+
+    // Sends the questions unless they are out or answered already; nothing waits.
+    void ask();
+    // Answers as of the last ask() (made now when none is out), waited for when still on their
+    // way.
+    XWindow inputFocus();
+    // None when the window manager does not tell; 0 when no window is active.
+    std::optional<XWindow> activeWindow();
+    XWindow clipboardOwner();
+    // None without XKB.
+    std::optional<int> group();
+    // The answers are of a moment that is over: the next question asks again.
+    void forget();
+    void setKeyboardDevice(std::int32_t device) { device_ = device; }
+
+  private:
+    struct Answers {
+        XWindow focus = 0;
+        std::optional<XWindow> active;
+        XWindow owner = 0;
+        std::optional<int> group;
+    };
+    const Answers& answers();
+
+    xcb_connection_t* connection_;
+    const RootWindow& root_;
+    std::int32_t device_;
+    std::uint8_t xkbOpcode_ = 0; // 0: no XKB
+    // Sequence numbers of the questions out, 0 when none is.
+    unsigned focus_ = 0, active_ = 0, owner_ = 0, group_ = 0;
+    std::optional<Answers> answers_;
+};
+
+} // namespace gd::x11
