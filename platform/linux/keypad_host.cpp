@@ -237,6 +237,9 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
         return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
+    // The delivery watches for the hotkey's modifiers to be let go: the watch starts now, and the
+    // look at other programs' grabs before the modifier check makes sure the server has it.
+    x11_->keyActivity().armSoon();
     session_->hotkey(*id, HotkeyPress{press.time, foreignGrabs_.ourPress(steadyMs())});
     return true;
 }

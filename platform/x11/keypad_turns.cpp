@@ -35,11 +35,18 @@ void KeypadTurns::announceEarliestPress(std::uint32_t time) {
 }
 
 void KeypadTurns::announce() {
-    if (session_.pressTurns().othersPresent())
-        session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    if (!session_.pressTurns().othersPresent())
+        return;
+    // A press read and queued at once is announced pending when read, and again when queued.
+    const std::pair entry{earliestPending_, latestRead_};
+    if (written_ == entry)
+        return;
+    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    written_ = entry;
 }
 
 void KeypadTurns::changed() {
+    written_.reset();
     if (session_.pressTurns().refresh())
         announce();
 }

@@ -3,6 +3,8 @@
 // are read and delivered, and whether another keypad's press, announced or not yet heard of,
 // came before one of ours.
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "unheard_press.h"
 
@@ -40,6 +42,9 @@ class KeypadTurns {
     std::uint32_t earliestPending_ = 0;  // as announced
     std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
     std::uint32_t latestRead_ = 0;
+    // What our last announcement wrote, while no change of the turns was heard since (ours
+    // included): the same entry again would change nothing.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> written_;
     UnheardPress unheard_; // our press read after another program's keyboard grab
 };
 

@@ -45,7 +45,11 @@ void X11Windows::keypadPressed(std::int64_t nowMs) {
 }
 
 WindowClass X11Windows::windowClass(WindowHandle window) const {
-    return session_.root().windowClass(static_cast<XWindow>(window));
+    if (window != classOf_) {
+        class_ = session_.root().windowClass(static_cast<XWindow>(window));
+        classOf_ = window;
+    }
+    return class_;
 }
 
 WindowHandle X11Windows::previousWindow() const {
@@ -73,9 +77,10 @@ void X11Windows::activeWindowChanged() {
                       static_cast<unsigned long long>(active_));
         trace_(line);
     }
-    if (active_ != 0 && !isOwnWindow(active_))
+    if (active_ != 0 && !isOwnWindow(active_)) {
         previous_ = active_;
-    else if (active_ == window_.internalWinId() && keypadActive())
+        windowClass(active_);
+    } else if (active_ == window_.internalWinId() && keypadActive())
         activatingUntil_.reset(); // the click's switch came, also where no delivery looked
 }
 
