@@ -100,7 +100,9 @@ void KeypadHost::lookForOthersGrabs() {
 }
 
 void KeypadHost::followActiveWindow() {
-    activeWindow_ = x11_->root().activeWindow().value_or(0);
+    // Asked with the rest of the desktop: the delivery's ports see the change in the same answers.
+    x11_->snapshot().forget();
+    activeWindow_ = x11_->snapshot().activeWindow().value_or(0);
     if (activeWindowGrabs_)
         x11_->grabs().alsoGrabOn(activeWindow_);
 }

@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include "xcb_property_store.h"
+
 namespace gd::x11 {
 namespace {
 
@@ -48,6 +50,10 @@ DesktopSnapshot::~DesktopSnapshot() {
 void DesktopSnapshot::ask() {
     if (answers_ || focus_ != 0)
         return;
+    turns_ = turnsAtom_ != 0 ? xcb_get_property(connection_, 0, root_.root(), turnsAtom_,
+                                                XCB_ATOM_CARDINAL, 0, turnsLongs_)
+                                   .sequence
+                             : 0;
     focus_ = xcb_get_input_focus(connection_).sequence;
     active_ = xcb_get_property(connection_, 0, root_.root(), root_.activeWindowAtom(),
                                XCB_ATOM_WINDOW, 0, 1)
@@ -64,6 +70,9 @@ const DesktopSnapshot::Answers& DesktopSnapshot::answers() {
         return *answers_;
     ask();
     Answers a;
+    if (turns_ != 0)
+        a.turns =
+            storedProperty(owned(xcb_get_property_reply(connection_, {turns_}, nullptr)).get());
     if (auto focus = owned(xcb_get_input_focus_reply(connection_, {focus_}, nullptr)))
         a.focus = focus->focus;
     if (auto active = owned(xcb_get_property_reply(connection_, {active_}, nullptr));
@@ -79,7 +88,7 @@ const DesktopSnapshot::Answers& DesktopSnapshot::answers() {
         if (state)
             a.group = state.get()[kXkbGroupByte];
     }
-    focus_ = active_ = owner_ = group_ = 0;
+    turns_ = focus_ = active_ = owner_ = group_ = 0;
     answers_ = a;
     return *answers_;
 }
@@ -100,9 +109,13 @@ std::optional<int> DesktopSnapshot::group() {
     return answers().group;
 }
 
+StoredProperty DesktopSnapshot::turns() {
+    return answers().turns;
+}
+
 void DesktopSnapshot::forget() {
     answers_.reset();
-    for (unsigned* out : {&focus_, &active_, &owner_, &group_})
+    for (unsigned* out : {&turns_, &focus_, &active_, &owner_, &group_})
         if (*out != 0) {
             xcb_discard_reply(connection_, *out);
             *out = 0;

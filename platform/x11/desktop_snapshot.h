@@ -1,13 +1,16 @@
 #pragma once
-// What the delivery's checks ask of the server about the desktop: the keyboard focus, the active
-// window (EWMH), the clipboard's owner and the keyboard group in use. The four questions go out
-// together, and their answers, all of one moment of the server, serve every check until they
-// are forgotten: at the end of each call into the delivery, on each desktop event, after our own
-// copy and under the server grab of the modifier check. On Qt's connection each round trip costs
-// two thread wake-ups (Qt reads replies on a thread of its own), so one instead of ten matters.
+// What the delivery's checks ask of the server about the desktop: the keypads' turns, the
+// keyboard focus, the active window (EWMH), the clipboard's owner and the keyboard group in use.
+// The questions go out together, the turns first (so that the clipboard is seen as it is once
+// another keypad's press was seen delivered), and their answers, all of one moment of the server,
+// serve every check until they are forgotten: at the end of each call into the delivery, on each
+// desktop event, after our own copy and under the server grab of the modifier check. On Qt's
+// connection each round trip costs two thread wake-ups (Qt reads replies on a thread of its own),
+// so one instead of ten matters.
 #include <cstdint>
 #include <optional>
 
+#include "property_store.h"
 #include "root_window.h"
 
 struct xcb_connection_t;
@@ -35,7 +38,14 @@ class DesktopSnapshot {
     std::optional<int> group();
     // The answers are of a moment that is over: the next question asks again.
     void forget();
+    // The keypads' turns on the root (PressTurns), the property asked for as CARDINAL.
+    StoredProperty turns();
     void setKeyboardDevice(std::int32_t device) { device_ = device; }
+    // The property that holds the keypads' turns, and how much of it to ask for (0: none).
+    void askTurns(XAtom property, std::uint32_t longs) {
+        turnsAtom_ = property;
+        turnsLongs_ = longs;
+    }
 
   private:
     struct Answers {
@@ -43,6 +53,7 @@ class DesktopSnapshot {
         std::optional<XWindow> active;
         XWindow owner = 0;
         std::optional<int> group;
+        StoredProperty turns;
     };
     const Answers& answers();
 
@@ -50,8 +61,10 @@ class DesktopSnapshot {
     const RootWindow& root_;
     std::int32_t device_;
     std::uint8_t xkbOpcode_ = 0; // 0: no XKB
+    XAtom turnsAtom_ = 0;
+    std::uint32_t turnsLongs_ = 0;
     // Sequence numbers of the questions out, 0 when none is.
-    unsigned focus_ = 0, active_ = 0, owner_ = 0, group_ = 0;
+    unsigned turns_ = 0, focus_ = 0, active_ = 0, owner_ = 0, group_ = 0;
     std::optional<Answers> answers_;
 };
 

@@ -46,7 +46,10 @@ void X11DeliveryPorts::pressRead(const HotkeyPress& press) {
 }
 
 void X11DeliveryPorts::desktopEvent(const DesktopEvent& event) {
-    session_.snapshot().forget(); // the event may be news of a change
+    // The event may be news of a change; the host has asked already as it heard of a new active
+    // window.
+    if (!std::holds_alternative<desktop::ActiveWindowChanged>(event))
+        session_.snapshot().forget();
     if (std::holds_alternative<desktop::KeypadPressed>(event)) {
         windows_.keypadPressed(nowMs());
     } else if (std::holds_alternative<desktop::ActiveWindowChanged>(event)) {
@@ -93,6 +96,7 @@ void X11DeliveryPorts::sendKeys() {
     }
     if (!session_.sendKeys())
         tracer()("not sent: no key of this keyboard carries it");
+    turns_.keysSent();
 }
 
 void X11DeliveryPorts::flush() {

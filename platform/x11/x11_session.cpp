@@ -31,6 +31,7 @@ X11Session::X11Session(const X11Connection& c)
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
       copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
       typingPace_(kTypingMappingGapMs) {
+    snapshot_.askTurns(pressTurns_.atom(), PressTurns::kLongsAsked);
     readKeymap();
 }
 
@@ -115,7 +116,10 @@ void X11Session::announcePresses(XWindow own, std::uint32_t earliestPending,
                                  std::uint32_t latestRead) {
     const bool grabbed = serverGrabbed_;
     grabServer();
+    // Whether the other keypads still run is asked with the list, for those it held last time.
+    properties_.expect(pressTurns_.othersKnown());
     pressTurns_.announce(own, earliestPending, latestRead);
+    properties_.expect({});
     if (!grabbed)
         ungrabServer();
 }
