@@ -4,11 +4,16 @@
 // The questions go out together, the turns first (so that the clipboard is seen as it is once
 // another keypad's press was seen delivered), and their answers, all of one moment of the server,
 // serve every check until they are forgotten: at the end of each call into the delivery, on each
-// desktop event, after our own copy and under the server grab of the modifier check. On Qt's
-// connection each round trip costs two thread wake-ups (Qt reads replies on a thread of its own),
-// so one instead of ten matters.
+// desktop event, after our own copy and under the server grab of the modifier check.
+//
+// They are asked on a plain connection of our own: on Qt's, each round trip costs two thread
+// wake-ups (Qt reads replies on a thread of its own). Only while Qt's connection holds the server
+// (the modifier check) are they asked there, the only client the server then listens to. What
+// they read does not depend on requests of ours still on their way on Qt's connection: our copy
+// is asked for there and waited for before anything follows it.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "property_store.h"
 #include "root_window.h"
@@ -19,9 +24,10 @@ namespace gd::x11 {
 
 class DesktopSnapshot {
   public:
-    // keyboardDevice: the XKB device whose group is asked (-1: none).
-    DesktopSnapshot(xcb_connection_t* connection, const RootWindow& root,
-                    std::int32_t keyboardDevice);
+    // connection: Qt's; displayName: where a connection of our own goes (Qt's serves where it
+    // cannot be had); keyboardDevice: the XKB device whose group is asked (-1: none).
+    DesktopSnapshot(xcb_connection_t* connection, const std::string& displayName,
+                    const RootWindow& root, std::int32_t keyboardDevice);
     ~DesktopSnapshot();
     DesktopSnapshot(const DesktopSnapshot&) = delete;
     DesktopSnapshot& operator=(const DesktopSnapshot&) = delete;
@@ -38,6 +44,9 @@ class DesktopSnapshot {
     std::optional<int> group();
     // The answers are of a moment that is over: the next question asks again.
     void forget();
+    // Qt's connection holds the server from now (questions go there), or no longer. Questions out
+    // on our own connection are answered first: the server would not answer them until the end.
+    void serverHeld(bool held);
     // The keypads' turns on the root (PressTurns), the property asked for as CARDINAL.
     StoredProperty turns();
     void setKeyboardDevice(std::int32_t device) { device_ = device; }
@@ -57,7 +66,10 @@ class DesktopSnapshot {
     };
     const Answers& answers();
 
-    xcb_connection_t* connection_;
+    xcb_connection_t* qt_;
+    xcb_connection_t* own_ = nullptr;        // none: Qt's serves
+    xcb_connection_t* connection_ = nullptr; // where the questions out were asked
+    bool held_ = false;
     const RootWindow& root_;
     std::int32_t device_;
     std::uint8_t xkbOpcode_ = 0; // 0: no XKB

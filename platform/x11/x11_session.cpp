@@ -24,9 +24,9 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
-      snapshot_(c.xcb, root_, keymap_.device()), grabs_(c.xcb, c.root, keymap_),
-      injector_(c.xcb, c.display, keymap_, snapshot_), keyActivity_(xlib::displayName(c.display)),
-      properties_(c.xcb, root_),
+      snapshot_(c.xcb, xlib::displayName(c.display), root_, keymap_.device()),
+      grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_, snapshot_),
+      keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
       pasteMark_(c.xcb, properties_, snapshot_, root_.intern(kPastePendingName)),
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
       copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
@@ -180,6 +180,7 @@ void X11Session::restoreTypingKeys() {
 void X11Session::grabServer() {
     if (serverGrabbed_)
         return;
+    snapshot_.serverHeld(true);
     xcb_grab_server(connection_);
     serverGrabbed_ = true;
 }
@@ -190,6 +191,7 @@ void X11Session::ungrabServer() {
     xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     serverGrabbed_ = false;
+    snapshot_.serverHeld(false);
     heldKeys_.clear(); // known only while the server stays ours
 }
 
