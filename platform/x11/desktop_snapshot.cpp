@@ -120,6 +120,12 @@ const DesktopSnapshot::Answers& DesktopSnapshot::answers() {
             a.group = state.get()[kXkbGroupByte];
     turns_ = focus_ = active_ = owner_ = group_ = 0;
     answers_ = a;
+    // The server sends every client some events unasked (a keyboard mapping's change): ours are
+    // read with the answers and dropped, so that they do not pile up.
+    if (connection_ == own_)
+        for (auto* event = xcb_poll_for_queued_event(own_); event;
+             event = xcb_poll_for_queued_event(own_))
+            std::free(event);
     return *answers_;
 }
 
