@@ -91,6 +91,9 @@ KeyInjector& X11DeliveryPorts::injector() {
 
 void X11DeliveryPorts::sendKeys() {
     if (outsideKeys_) {
+        // Nothing of XTest's to send: this lets the server go, held since the modifier check,
+        // which the compositor's keys must find free.
+        session_.sendKeys();
         outsideKeys_->send();
         return;
     }
