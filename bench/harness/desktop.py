@@ -40,6 +40,13 @@ class Driver:
         self._child.send(f"wait-active {window} {int(timeout * 1000)}")
         return self._child.readline(timeout + 5) == "ok"
 
+    def activation(self, window, timeout):
+        """Nanoseconds from asking the window manager to activate the window to its
+        _NET_ACTIVE_WINDOW naming it; None when it does not come in time."""
+        self._child.send(f"activation {window} {int(timeout * 1000)}")
+        answer = self._child.readline(timeout + 5)
+        return int(answer.split()[1]) if answer and answer.startswith("ok ") else None
+
     def geometry(self, window):
         return tuple(int(v) for v in self._ask(f"geometry {window}"))
 

@@ -176,6 +176,31 @@ def keypad_cases(desktop, key, window, others=(), key_suffix=""):
     ]
 
 
+def activation_case(desktop, target, windows, rounds, warmup=3, pause=0.05):
+    """The window manager's own share of a click: from asking it (as a pager does, as the
+    keypads do) to activate the text field, while a keypad's window is active, to
+    _NET_ACTIVE_WINDOW naming the field; (Case, Result) for the latency table."""
+    driver = desktop.driver
+    case = Case("wm-activation", "window manager's activation: _NET_ACTIVE_WINDOW asked, "
+                "from a keypad's window back to the text field", "anchor", None)
+    result = Result([], wrong=[])
+    for round_ in range(warmup + rounds):
+        for window in windows:
+            driver.activate(window)
+            if not driver.wait_active(window, 3):
+                continue
+            elapsed = driver.activation(target.window, ARRIVAL_TIMEOUT)
+            if round_ < warmup:
+                continue
+            if elapsed is None:
+                result.missed += 1
+                target.make_active()
+            else:
+                result.samples.append(elapsed / 1e6)
+            time.sleep(pause)
+    return case, result
+
+
 def measure(target, cases, rounds, warmup=3, pause=0.05, on_delivery=None):
     """Runs rounds of one delivery per case, alternating ç and Ç; returns {case key: Result}."""
     results = {case.key: Result([], wrong=[]) for case in cases}

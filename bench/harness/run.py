@@ -144,7 +144,13 @@ def run_latency(desktop, subs, args, logs, rounds, verbose_logs=False, anchors=l
         results = latency.measure(target, hotkeys + anchor_cases, rounds, args.warmup,
                                   on_delivery=record)
         results.update(latency.measure(target, clicks, rounds, args.warmup, on_delivery=record))
-        cases = hotkeys + clicks + anchor_cases
+        cases = hotkeys + clicks
+        if clicks and anchor_cases:
+            activation, results[activation.key] = latency.activation_case(
+                desktop, target, [k.main_window.window for k in keypads.values()], rounds,
+                args.warmup)
+            cases.append(activation)
+        cases += anchor_cases
         names[target.window] = "text field"
         names.update({launched.main_window.window: key for key, launched in keypads.items()})
         if spy:

@@ -7,7 +7,9 @@
 //   <x> <y>           move the pointer, then press and release button 1; "ok <t>" (t: press) active
 //   "ok <window>" from _NET_ACTIVE_WINDOW activate <window>       ask the window manager to
 //   activate the window; "ok" wait-active <window> <ms>  "ok" once the window is active, "timeout"
-//   otherwise geometry <window>       "ok <x> <y> <width> <height>" of the window's inside, root
+//   otherwise activation <window> <ms>  ask the window manager to activate the window and wait
+//   until _NET_ACTIVE_WINDOW names it; "ok <ns>" from the request to that, "timeout" otherwise
+//   geometry <window>       "ok <x> <y> <width> <height>" of the window's inside, root
 //   coordinates owner <selection>       "ok <window>" owning the selection, 0 when none
 #include "x_connection.h"
 
@@ -95,6 +97,15 @@ class Driver {
             int ms = 0;
             in >> window >> ms;
             return waitActive(window, ms);
+        }
+        if (command == "activation") {
+            Window window = 0;
+            int ms = 0;
+            in >> window >> ms;
+            const long long t = bench::monotonicNs();
+            activate(window);
+            const std::string answer = waitActive(window, ms);
+            return answer == "ok" ? "ok " + std::to_string(bench::monotonicNs() - t) : answer;
         }
         if (command == "geometry") {
             Window window = 0;

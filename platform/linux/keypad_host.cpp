@@ -100,8 +100,11 @@ void KeypadHost::lookForOthersGrabs() {
 }
 
 void KeypadHost::followActiveWindow() {
+    // Asked with the rest of the desktop: the delivery's ports see the change in the same answers.
+    x11_->snapshot().forget();
+    activeWindow_ = x11_->snapshot().activeWindow().value_or(0);
     if (activeWindowGrabs_)
-        x11_->grabs().alsoGrabOn(x11_->root().activeWindow().value_or(0));
+        x11_->grabs().alsoGrabOn(activeWindow_);
 }
 
 KeypadHost::~KeypadHost() {
@@ -145,6 +148,10 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         session_->hotkeysMoved(*moved);
         return false;
     }
+    if (const auto change = x11_->copyAnswers().ownerChange(message)) {
+        x11_->copyAnswers().ownerChanged(*change, window_.internalWinId());
+        return false;
+    }
     const auto event = decodeXcbEvent(message);
     if (const auto* press = std::get_if<GrabbedKeyPress>(&event)) {
         // A hotkey grabbed on the keypad's own window while it is active: Qt must not take it
@@ -170,6 +177,8 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             session_->desktopEvent(desktop::TurnsChanged{});
         } else if (x11_->pasteMark().changed(change->window, change->property)) {
             session_->poke(); // another keypad's text may have been delivered
+        } else if (change->window == root.root() && change->property == root.windowManagerAtom()) {
+            root.windowManagerChanged(); // another window manager took over
         } else if (change->window == root.root() && change->property == root.timeAtom()) {
             // Qt records the event's time after this filter: the copy is made again then.
             QTimer::singleShot(0, this, [this] { session_->desktopEvent(desktop::TimeArrived{}); });
@@ -178,23 +187,7 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
             session_->desktopEvent(desktop::PropertyDeleted{change->window, change->property});
         }
     } else if (const auto* request = std::get_if<SelectionRequested>(&event)) {
-        if (root.pastedFrom(request->selection) && root.fetchesText(request->target)) {
-            if (!root.ofActiveProgram(request->requestor)) {
-                // A clipboard manager copies each new text at once. That is not the paste's
-                // fetch: replacing our text on it would paste the next text in its place.
-                trace_("clipboard fetched by another program");
-                session_->desktopEvent(desktop::ClipboardFetchedByAnother{
-                    request->requestor, request->property, request->time});
-            } else {
-                // Qt answers the request after this filter: the next copy, ours or another
-                // keypad's (which waits for our mark to go), must wait until it has. Otherwise
-                // a target slow to get its answer gets the next text instead.
-                QTimer::singleShot(0, this, [this] {
-                    trace_("clipboard fetched");
-                    session_->desktopEvent(desktop::ClipboardServed{});
-                });
-            }
-        }
+        return selectionRequested(*request);
     } else if (const auto* grab = std::get_if<KeyboardGrabChanged>(&event)) {
         if (grab->window == root.root()) {
             if (grab->began)
@@ -205,9 +198,38 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
     } else if (const auto* clear = std::get_if<SelectionCleared>(&event)) {
         // Another program's copy replaced ours: nobody will fetch it now. Qt lets go of it after
         // this filter.
-        if (clear->selection == root.clipboardAtom())
+        if (clear->selection == root.clipboardAtom()) {
+            x11_->copyAnswers().lost();
             pokeSoon("clipboard taken over");
+        }
     }
+    return false;
+}
+
+bool KeypadHost::selectionRequested(const SelectionRequested& request) {
+    RootWindow& root = x11_->root();
+    if (!root.pastedFrom(request.selection) || !root.fetchesText(request.target))
+        return x11_->copyAnswers().answer(request); // no text: the targets, the time, the mark
+    if (!root.ofActiveProgram(request.requestor, activeWindow_)) {
+        // A clipboard manager copies each new text at once. That is not the paste's fetch:
+        // replacing our text on it would paste the next text in its place. Told before the
+        // answer, which the desktop may watch being read.
+        trace_("clipboard fetched by another program");
+        session_->desktopEvent(
+            desktop::ClipboardFetchedByAnother{request.requestor, request.property, request.time});
+        return x11_->copyAnswers().answer(request);
+    }
+    // The next copy, ours or another keypad's (which waits for our mark to go), must wait until
+    // the answer is out. Otherwise a target slow to get its answer gets the next text instead.
+    const auto served = [this] {
+        trace_("clipboard fetched");
+        session_->desktopEvent(desktop::ClipboardServed{});
+    };
+    if (x11_->copyAnswers().answer(request)) {
+        served();
+        return true; // answered: Qt must not answer again
+    }
+    QTimer::singleShot(0, this, served); // Qt answers after this filter
     return false;
 }
 
@@ -219,6 +241,9 @@ bool KeypadHost::hotkeyPressed(const GrabbedKeyPress& press) {
         return false;
     // The grab would send our own Ctrl+V back to us; the user's keys go where they belong.
     x11_->root().ungrabKeyboard(press.time);
+    // The delivery watches for the hotkey's modifiers to be let go: the watch starts now, and the
+    // look at other programs' grabs before the modifier check makes sure the server has it.
+    x11_->keyActivity().armSoon();
     session_->hotkey(*id, HotkeyPress{press.time, foreignGrabs_.ourPress(steadyMs())});
     return true;
 }

@@ -31,6 +31,7 @@ namespace gd::x11 {
 class X11Session;
 class X11DeliveryPorts;
 struct GrabbedKeyPress;
+struct SelectionRequested;
 } // namespace gd::x11
 
 namespace gd::desktop {
@@ -68,6 +69,8 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     // True when the press was one of our hotkeys.
     bool hotkeyPressed(const x11::GrabbedKeyPress& press);
+    // Our copy's fetch, answered here where it can be (true: Qt must not see the request).
+    bool selectionRequested(const x11::SelectionRequested& request);
     void followActiveWindow();
     void lookForOthersGrabs();
     void watchKeyActivity();
@@ -85,6 +88,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;
     bool activeWindowGrabs_ = false;
+    std::uint32_t activeWindow_ = 0; // _NET_ACTIVE_WINDOW, followed from its changes
     std::string displayName_;
     QString applicationTitle_;
 };

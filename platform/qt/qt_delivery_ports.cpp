@@ -28,7 +28,8 @@ void QtDeliveryPorts::copy(const std::u16string& text) {
 void QtDeliveryPorts::copySelection() {
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.
-    QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release());
+    lastCopy_ = staging_.selectedText();
+    QGuiApplication::clipboard()->setMimeData(transientText(lastCopy_).release());
 }
 
 void QtDeliveryPorts::copyAsPrimary() {

@@ -27,10 +27,13 @@ class QtDeliveryPorts : public DeliveryPorts {
     const Trace& tracer() const { return trace_; }
     // The staging edit's selection onto the clipboard again (X11 makes a refused copy again).
     void copySelection();
+    // The text of the last copy onto the clipboard.
+    const QString& lastCopy() const { return lastCopy_; }
 
   private:
     QLineEdit& staging_;
     const Trace& trace_;
+    QString lastCopy_;
     QTimer wake_;
 };
 

@@ -11,11 +11,13 @@ ClipboardOwnership::ClipboardOwnership(QWidget& window, X11Session& session, con
     : window_(window), session_(session), trace_(trace), copyAgain_(std::move(copyAgain)) {}
 
 bool ClipboardOwnership::owned() const {
-    return session_.root().clipboardOwnedBy(window_.internalWinId());
+    return sameClient(session_.snapshot().clipboardOwner(), window_.internalWinId(),
+                      session_.root().resourceIdMask());
 }
 
-void ClipboardOwnership::copied() {
+void ClipboardOwnership::copied(std::string text) {
     fetched_ = false;
+    text_ = std::move(text);
     claim();
 }
 
@@ -31,6 +33,7 @@ void ClipboardOwnership::claim() {
         return;
     }
     session_.pasteMark().set();
+    session_.copyAnswers().granted(text_);
 }
 
 void ClipboardOwnership::timeArrived() {

@@ -7,6 +7,7 @@
 // it when that program's copy has the same time as ours, which happens whenever both last heard
 // of the same event.
 #include <functional>
+#include <string>
 
 #include "trace.h"
 
@@ -22,8 +23,8 @@ class ClipboardOwnership {
     ClipboardOwnership(QWidget& window, X11Session& session, const qt::Trace& trace,
                        std::function<void()> copyAgain);
 
-    // Our text has just gone to Qt's clipboard.
-    void copied();
+    // Our text (UTF-8) has just gone to Qt's clipboard.
+    void copied(std::string text);
     // The server's time, asked for when our copy was refused, has reached Qt.
     void timeArrived();
     // The target fetched the clipboard's text.
@@ -43,6 +44,7 @@ class ClipboardOwnership {
     X11Session& session_;
     const qt::Trace& trace_;
     std::function<void()> copyAgain_;
+    std::string text_; // of our last copy
     bool fetched_ = true;
     bool refused_ = false;
 };

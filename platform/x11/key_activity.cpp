@@ -36,10 +36,9 @@ int KeyActivity::fd() const {
     return display_ ? ConnectionNumber(asDisplay(display_)) : -1;
 }
 
-void KeyActivity::setArmed(bool armed) {
-    if (!display_ || armed == armed_)
-        return;
-    Display* dpy = asDisplay(display_);
+namespace {
+
+void selectRawKeys(Display* dpy, bool armed) {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     if (armed) {
         XISetMask(bits, XI_RawKeyPress);
@@ -47,9 +46,42 @@ void KeyActivity::setArmed(bool armed) {
     }
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1);
-    XSync(dpy, False);
+}
+
+} // namespace
+
+void KeyActivity::setArmed(bool armed) {
+    if (!display_)
+        return;
+    Display* dpy = asDisplay(display_);
+    if (armed && armed_) {
+        if (unconfirmed_) {
+            XSync(dpy, False);
+            unconfirmed_ = false;
+        }
+        return;
+    }
+    if (armed == armed_)
+        return;
+    selectRawKeys(dpy, armed);
     armed_ = armed;
+    unconfirmed_ = false;
+    if (!armed) {
+        // Raw events on their way are dropped as they come (takeEvents()).
+        XFlush(dpy);
+        return;
+    }
+    XSync(dpy, False);
     takeEvents(); // what came before this point is not news
+}
+
+void KeyActivity::armSoon() {
+    if (!display_ || armed_)
+        return;
+    selectRawKeys(asDisplay(display_), true);
+    XFlush(asDisplay(display_));
+    armed_ = true;
+    unconfirmed_ = true;
 }
 
 bool KeyActivity::takeEvents() {
@@ -61,7 +93,7 @@ bool KeyActivity::takeEvents() {
         XEvent event;
         XNextEvent(dpy, &event);
         if (event.xcookie.type == GenericEvent && event.xcookie.extension == xinputOpcode_)
-            keys = true;
+            keys = keys || armed_;
         else if ((event.type == FocusIn || event.type == FocusOut) &&
                  (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
             grabbed_ = event.xfocus.mode == NotifyGrab;
@@ -74,8 +106,10 @@ bool KeyActivity::takeEvents() {
 bool KeyActivity::keyboardGrabbed(bool askServer) {
     if (!display_)
         return false;
-    if (askServer)
+    if (askServer) {
         XSync(asDisplay(display_), False);
+        unconfirmed_ = false;
+    }
     takeEvents();
     return grabbed_;
 }

@@ -22,9 +22,13 @@ class KeyActivity {
 
     bool valid() const { return display_ != nullptr; }
     int fd() const;
-    // Armed: key events are reported from the moment this returns.
+    // Armed: key events are reported from the moment this returns. Disarmed, none is reported
+    // any more, and nothing waits for the server.
     void setArmed(bool armed);
-    // Reads what arrived; true when a key went down or up, or a grab began or ended.
+    // Armed from the moment the server reads the request, which nothing waits for: the next look
+    // at the grabs (keyboardGrabbed(true)) or setArmed(true) makes sure it has.
+    void armSoon();
+    // Reads what arrived; true when a key went down or up while armed, or a grab began or ended.
     bool takeEvents();
     // A keyboard grab on the root is active, as of now when askServer (a round trip, which must
     // not be made while another connection of ours holds the server), else as of the events
@@ -35,6 +39,7 @@ class KeyActivity {
     void* display_ = nullptr;
     int xinputOpcode_ = 0;
     bool armed_ = false;
+    bool unconfirmed_ = false; // armed by armSoon(), the server not waited for since
     bool grabbed_ = false;
 };
 

@@ -26,6 +26,8 @@ class Keymap {
     std::uint8_t xkbFirstEvent() const { return xkbFirstEvent_; }
 
     int group() const { return group_; }
+    // The XKB core keyboard's device, -1 without XKB.
+    std::int32_t device() const { return device_; }
 
     // Every key that carries the keysym in any group, at any level.
     std::vector<Keycode> keycodesFor(Keysym keysym) const;

@@ -21,10 +21,10 @@ std::vector<std::uint32_t> encodeTurns(const std::vector<TurnEntry>& entries) {
     return values;
 }
 
-std::vector<TurnEntry> PressTurns::entries() const {
+StoredProperty PressTurns::stored() const {
     if (atom_ == kNoAtom)
         return {};
-    return decodeTurns(store_.get(root_, atom_, kCardinalAtom, kTurnFields * kMostKeypads));
+    return store_.get(root_, atom_, kCardinalAtom, kLongsAsked);
 }
 
 void PressTurns::write(const std::vector<TurnEntry>& list) {
@@ -42,6 +42,9 @@ void PressTurns::announce(XWindow own, std::uint32_t earliestPress, std::uint32_
     std::erase_if(list,
                   [&](const TurnEntry& e) { return e.window == own || !store_.exists(e.window); });
     othersPresent_ = !list.empty();
+    others_.clear();
+    for (const TurnEntry& e : list)
+        others_.push_back(e.window);
     list.push_back({own, earliestPress, latestRead});
     write(list);
 }
@@ -65,8 +68,9 @@ bool PressTurns::refresh() {
     return othersPresent_;
 }
 
-bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press) const {
-    const auto list = entries();
+bool PressTurns::earlierElsewhere(XWindow own, std::uint32_t press,
+                                  const StoredProperty& turns) const {
+    const auto list = decodeTurns(turns);
     return std::any_of(list.begin(), list.end(), [&](const TurnEntry& e) {
         return e.window != own && e.earliestPending != 0 &&
                serverTimeBefore(e.earliestPending, press) && store_.exists(e.window);

@@ -62,11 +62,20 @@ class PressTurns {
     void withdraw();
     // Another keypad has an entry, as of our last announcement or refresh().
     bool othersPresent() const { return othersPresent_; }
+    // The other keypads' windows in the list as our last announcement left it.
+    const std::vector<XWindow>& othersKnown() const { return others_; }
     // Reads the list again after it changed, while we know of no other keypad; true when
     // another has come.
     bool refresh();
-    // Another keypad's announced press came before this one of ours.
-    bool earlierElsewhere(XWindow own, std::uint32_t press) const;
+    // Another keypad's announced press came before this one of ours; as of the list read now, or
+    // as of one read with other questions (turns: its value asked for as turnsAsked() says).
+    bool earlierElsewhere(XWindow own, std::uint32_t press) const {
+        return earlierElsewhere(own, press, stored());
+    }
+    bool earlierElsewhere(XWindow own, std::uint32_t press, const StoredProperty& turns) const;
+    // How the list is asked for: on the root, this property, CARDINAL, this many 32-bit units.
+    XAtom atom() const { return atom_; }
+    static constexpr std::uint32_t kLongsAsked = kTurnFields * kMostKeypads;
     // Another keypad runs, and none has read a press that came after this one yet (keypads read
     // their presses in order, and announce a press as pending from the moment they read it).
     bool unreadPressMayWait(XWindow own, std::uint32_t after) const;
@@ -76,7 +85,8 @@ class PressTurns {
     }
 
   private:
-    std::vector<TurnEntry> entries() const;
+    StoredProperty stored() const;
+    std::vector<TurnEntry> entries() const { return decodeTurns(stored()); }
     void write(const std::vector<TurnEntry>& list);
 
     PropertyStore& store_;
@@ -84,6 +94,7 @@ class PressTurns {
     XAtom atom_;
     XWindow own_ = 0;
     bool othersPresent_ = false;
+    std::vector<XWindow> others_;
 };
 
 // Keypads take turns on one clipboard: a keypad whose text is on the clipboard and not yet

@@ -21,6 +21,9 @@ void KeypadTurns::pressRead(std::uint32_t time, bool afterAnotherGrab) {
     // keypad must not take a read press for a delivered one.
     if (earliestPending_ == 0)
         earliestPending_ = time;
+    // The delivery's questions about the desktop ride with the announcement's round trip.
+    if (session_.pressTurns().othersPresent())
+        session_.snapshot().ask();
     announce();
 }
 
@@ -35,23 +38,49 @@ void KeypadTurns::announceEarliestPress(std::uint32_t time) {
 }
 
 void KeypadTurns::announce() {
-    if (session_.pressTurns().othersPresent())
-        session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    if (!session_.pressTurns().othersPresent())
+        return;
+    // A press read and queued at once is announced pending when read, and again when queued.
+    const std::pair entry{earliestPending_, latestRead_};
+    if (written_ == entry)
+        return;
+    if (session_.injector().pending()) {
+        keptBack_ = true;
+        return;
+    }
+    keptBack_ = false;
+    session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
+    written_ = entry;
+}
+
+void KeypadTurns::keysSent() {
+    if (keptBack_)
+        announce();
 }
 
 void KeypadTurns::changed() {
+    written_.reset();
     if (session_.pressTurns().refresh())
         announce();
 }
 
+// Whose the clipboard is, and whether the other keypad's text waits for its paste, must be known
+// as of a moment after the other keypad's press was seen delivered, when its copy and mark are in
+// place: the turns are asked with the rest of the desktop, before it; read by themselves, the
+// desktop is asked again after them.
 bool KeypadTurns::earlierPressElsewhere(std::uint32_t time) const {
     const PressTurns& turns = session_.pressTurns();
-    return turns.othersPresent() && turns.earlierElsewhere(window_.internalWinId(), time);
+    return turns.othersPresent() &&
+           turns.earlierElsewhere(window_.internalWinId(), time, session_.snapshot().turns());
 }
 
 bool KeypadTurns::earlierPressMayBeUnheard(std::uint32_t time) {
     const PressTurns& turns = session_.pressTurns();
-    return turns.othersPresent() && unheard_.holds(turns, window_.internalWinId(), time);
+    if (!turns.othersPresent() || !unheard_.reads(time))
+        return false;
+    const bool unheard = unheard_.holds(turns, window_.internalWinId(), time);
+    session_.snapshot().forget();
+    return unheard;
 }
 
 } // namespace gd::x11

@@ -3,6 +3,8 @@
 // are read and delivered, and whether another keypad's press, announced or not yet heard of,
 // came before one of ours.
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "unheard_press.h"
 
@@ -27,6 +29,8 @@ class KeypadTurns {
     // The keypads' turns changed: another keypad may have come, which is told our presses from
     // then on.
     void changed();
+    // Our keys have gone out: an announcement kept back for them is made now.
+    void keysSent();
 
     bool earlierPressElsewhere(std::uint32_t time) const;
     bool earlierPressMayBeUnheard(std::uint32_t time);
@@ -40,6 +44,13 @@ class KeypadTurns {
     std::uint32_t earliestPending_ = 0;  // as announced
     std::uint32_t deliveryEarliest_ = 0; // as the delivery last told
     std::uint32_t latestRead_ = 0;
+    // What our last announcement wrote, while no change of the turns was heard since (ours
+    // included): the same entry again would change nothing.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> written_;
+    // An announcement made while our keys wait to go out goes after them: it reads and writes the
+    // turns, and telling the other keypads later that a press was delivered only makes them wait
+    // a little longer.
+    bool keptBack_ = false;
     UnheardPress unheard_; // our press read after another program's keyboard grab
 };
 

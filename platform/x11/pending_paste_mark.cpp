@@ -7,23 +7,15 @@
 namespace gd::x11 {
 
 PendingPasteMark::PendingPasteMark(xcb_connection_t* connection, PropertyStore& store,
-                                   XAtom clipboard, XAtom mark)
-    : connection_(connection), clipboard_(clipboard), mark_(store, mark) {}
+                                   DesktopSnapshot& desktop, XAtom mark)
+    : connection_(connection), desktop_(desktop), mark_(store, mark) {}
 
 PendingPasteMark::~PendingPasteMark() {
     clear();
 }
 
-XWindow PendingPasteMark::clipboardOwner() const {
-    auto reply = std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)>(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, clipboard_),
-                                      nullptr),
-        &std::free);
-    return reply ? reply->owner : XWindow{XCB_NONE};
-}
-
 bool PendingPasteMark::othersPending() {
-    const XWindow owner = clipboardOwner();
+    const XWindow owner = desktop_.clipboardOwner();
     if (owner == XCB_NONE || mark_.ours(owner) || mark_.atom() == XCB_ATOM_NONE)
         return false;
     if (owner != watched_) {

@@ -72,8 +72,9 @@ std::optional<XWindow> RootWindow::windowProperty(XWindow window, XAtom name) co
 }
 
 bool RootWindow::ofWindowManager(XWindow window) const {
-    return sameClient(window, windowProperty(root_, supportingWmCheck_).value_or(0),
-                      resourceIdMask_);
+    if (!wmCheck_)
+        wmCheck_ = windowProperty(root_, supportingWmCheck_).value_or(0);
+    return wmCheck_ && sameClient(window, wmCheck_, resourceIdMask_);
 }
 
 std::optional<XWindow> RootWindow::activeWindow() const {
@@ -123,13 +124,11 @@ bool RootWindow::pastedFrom(XAtom selection) const {
     return selection == clipboard_ || selection == XCB_ATOM_PRIMARY;
 }
 
-bool RootWindow::ofActiveProgram(XWindow window) const {
-    // mutter gives the X focus to a window of its own while a Wayland window is active, and its
-    // clipboard bridge fetches for Wayland windows through windows of its own too: the window
-    // manager is not the program that pastes.
+bool RootWindow::ofActiveProgram(XWindow window, XWindow active) const {
+    // The window manager is not the program that pastes, though its windows may hold the focus.
     if (ofWindowManager(window))
         return false;
-    return sameClient(window, activeWindow().value_or(0), resourceIdMask_) ||
+    return sameClient(window, active, resourceIdMask_) ||
            sameClient(window, inputFocus(), resourceIdMask_);
 }
 

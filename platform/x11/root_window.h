@@ -29,6 +29,7 @@ class RootWindow {
     XWindow root() const { return root_; }
     XAtom activeWindowAtom() const { return netActiveWindow_; }
     XAtom clipboardAtom() const { return clipboard_; }
+    std::uint32_t resourceIdMask() const { return resourceIdMask_; }
     // A clipboard request that fetches our text, not just the list of targets, the timestamp
     // or the transient mark: a target pasting it.
     bool fetchesText(XAtom target) const;
@@ -48,9 +49,10 @@ class RootWindow {
     WindowClass windowClass(XWindow window) const;
     // A selection a paste fetches from: the clipboard, or the primary selection (Shift+Insert).
     bool pastedFrom(XAtom selection) const;
-    // The window belongs to the program whose window is active or has the keyboard focus: a
-    // request from it is that program's, not a clipboard manager's or another keypad's.
-    bool ofActiveProgram(XWindow window) const;
+    // The window belongs to the program whose window is active (as last told: active) or has
+    // the keyboard focus: a request from it is that program's, not a clipboard manager's or
+    // another keypad's. The focus is asked only when the active window is not the program's.
+    bool ofActiveProgram(XWindow window, XWindow active) const;
     // Asks the window manager to activate the window, as a pager would (source indication 2).
     void requestActivation(XWindow window, XWindow currentlyActive);
     // Ends the keyboard grab that a hotkey's key press started.
@@ -64,10 +66,15 @@ class RootWindow {
 
     XAtom intern(std::string_view name) const;
 
+    // A window made by the window manager's X client (EWMH _NET_SUPPORTING_WM_CHECK): mutter
+    // names one of its own as active while a Wayland window is, and fetches for Wayland windows
+    // through others. The check window is asked once and again after windowManagerChanged().
+    bool ofWindowManager(XWindow window) const;
+    XAtom windowManagerAtom() const { return supportingWmCheck_; }
+    void windowManagerChanged() { wmCheck_ = 0; }
+
   private:
     std::optional<XWindow> windowProperty(XWindow window, XAtom name) const;
-    // A window made by the window manager's X client (EWMH _NET_SUPPORTING_WM_CHECK).
-    bool ofWindowManager(XWindow window) const;
 
     xcb_connection_t* connection_;
     XWindow root_;
@@ -75,6 +82,7 @@ class RootWindow {
     XAtom time_;
     XAtom netActiveWindow_;
     XAtom supportingWmCheck_;
+    mutable XWindow wmCheck_ = 0; // the window manager's check window, 0 until asked
     XAtom clipboard_;
     std::vector<XAtom> textTargets_;
 };

@@ -16,6 +16,8 @@ class UnheardPress {
     void read(std::uint32_t previous, std::uint32_t press) { press_ = Press{previous, press}; }
     // The press still waits for another keypad's announcement; forgotten once that is heard.
     bool holds(const PressTurns& turns, XWindow own, std::uint32_t press);
+    // holds() reads the turns for this press.
+    bool reads(std::uint32_t press) const { return press_ && press_->press == press; }
 
   private:
     struct Press {

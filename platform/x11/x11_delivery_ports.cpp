@@ -19,7 +19,8 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
     if (bridge_)
         bridge_->copied();
     qt::QtDeliveryPorts::copy(text);
-    clipboard_.copied();
+    session_.snapshot().forget(); // the clipboard's owner, asked again: Qt's copy may be refused
+    clipboard_.copied(lastCopy().toStdString());
 }
 
 bool X11DeliveryPorts::clipboardFetched() const {
@@ -28,6 +29,11 @@ bool X11DeliveryPorts::clipboardFetched() const {
 
 bool X11DeliveryPorts::clipboardTakenIn() const {
     return (!bridge_ || bridge_->takenIn()) && !clipboard_.refused();
+}
+
+void X11DeliveryPorts::activateWindow(WindowHandle window) {
+    windows_.activateWindow(window);
+    session_.snapshot().forget();
 }
 
 void X11DeliveryPorts::pasteQueued() {
@@ -40,6 +46,10 @@ void X11DeliveryPorts::pressRead(const HotkeyPress& press) {
 }
 
 void X11DeliveryPorts::desktopEvent(const DesktopEvent& event) {
+    // The event may be news of a change; the host has asked already as it heard of a new active
+    // window.
+    if (!std::holds_alternative<desktop::ActiveWindowChanged>(event))
+        session_.snapshot().forget();
     if (std::holds_alternative<desktop::KeypadPressed>(event)) {
         windows_.keypadPressed(nowMs());
     } else if (std::holds_alternative<desktop::ActiveWindowChanged>(event)) {
@@ -81,17 +91,23 @@ KeyInjector& X11DeliveryPorts::injector() {
 
 void X11DeliveryPorts::sendKeys() {
     if (outsideKeys_) {
+        // Nothing of XTest's to send: this lets the server go, held since the modifier check,
+        // which the compositor's keys must find free.
+        session_.sendKeys();
         outsideKeys_->send();
         return;
     }
     if (!session_.sendKeys())
         tracer()("not sent: no key of this keyboard carries it");
+    turns_.keysSent();
 }
 
 void X11DeliveryPorts::flush() {
     sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
+    // The next call into the delivery comes at another moment, after an event or a timer.
+    session_.snapshot().forget();
 }
 
 } // namespace gd::x11

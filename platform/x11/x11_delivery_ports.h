@@ -42,7 +42,7 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     bool keypadActivating() override { return windows_.keypadActivating(nowMs()); }
     WindowHandle previousWindow() const override { return windows_.previousWindow(); }
     WindowHandle activeWindow() const override { return windows_.activeWindow(); }
-    void activateWindow(WindowHandle window) override { windows_.activateWindow(window); }
+    void activateWindow(WindowHandle window) override;
     WindowClass windowClass(WindowHandle window) const override {
         return windows_.windowClass(window);
     }

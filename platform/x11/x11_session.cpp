@@ -24,11 +24,14 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
-      grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_),
+      snapshot_(c.xcb, xlib::displayName(c.display), root_, keymap_.device()),
+      grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_, snapshot_),
       keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
-      pasteMark_(c.xcb, properties_, root_.clipboardAtom(), root_.intern(kPastePendingName)),
+      pasteMark_(c.xcb, properties_, snapshot_, root_.intern(kPastePendingName)),
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
-      typingKeys_(c.xcb, x11TypingKeysKeptMs()), typingPace_(kTypingMappingGapMs) {
+      copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
+      typingPace_(kTypingMappingGapMs) {
+    snapshot_.askTurns(pressTurns_.atom(), PressTurns::kLongsAsked);
     readKeymap();
 }
 
@@ -76,6 +79,7 @@ void X11Session::placePasteKey() {
 void X11Session::fetchKeymap() {
     keymap_ = Keymap::fetch(connection_);
     keymap_.setBorrowed(typingKeys_.borrowed());
+    snapshot_.setKeyboardDevice(keymap_.device());
 }
 
 std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const void* xcbEvent) {
@@ -94,6 +98,10 @@ std::optional<X11Session::MovedHotkeys> X11Session::followMappingChange(const vo
 
 bool X11Session::hotkeyModifiersHeld(bool orControl) {
     grabServer();
+    // The checks that follow the answer (which window the keys go to) see the desktop as it is
+    // held, asked in the same round trip.
+    snapshot_.forget();
+    snapshot_.ask();
     heldKeys_ = keysDown(connection_, controlKeys_);
     const auto& asked = orControl ? controlKeys_ : modifierKeys_;
     if (std::none_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {
@@ -108,7 +116,10 @@ void X11Session::announcePresses(XWindow own, std::uint32_t earliestPending,
                                  std::uint32_t latestRead) {
     const bool grabbed = serverGrabbed_;
     grabServer();
+    // Whether the other keypads still run is asked with the list, for those it held last time.
+    properties_.expect(pressTurns_.othersKnown());
     pressTurns_.announce(own, earliestPending, latestRead);
+    properties_.expect({});
     if (!grabbed)
         ungrabServer();
 }
@@ -169,6 +180,7 @@ void X11Session::restoreTypingKeys() {
 void X11Session::grabServer() {
     if (serverGrabbed_)
         return;
+    snapshot_.serverHeld(true);
     xcb_grab_server(connection_);
     serverGrabbed_ = true;
 }
@@ -179,6 +191,7 @@ void X11Session::ungrabServer() {
     xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     serverGrabbed_ = false;
+    snapshot_.serverHeld(false);
     heldKeys_.clear(); // known only while the server stays ours
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "copy_answers.h"
+#include "desktop_snapshot.h"
 #include "hotkey_grabs.h"
 #include "key_activity.h"
 #include "keymap.h"
@@ -29,11 +31,14 @@ class X11Session {
     X11Session& operator=(const X11Session&) = delete;
 
     RootWindow& root() { return root_; }
+    // The desktop as the delivery's checks see it (see DesktopSnapshot).
+    DesktopSnapshot& snapshot() { return snapshot_; }
     HotkeyGrabs& grabs() { return grabs_; }
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
     PendingPasteMark& pasteMark() { return pasteMark_; }
     PressTurns& pressTurns() { return pressTurns_; }
+    CopyAnswers& copyAnswers() { return copyAnswers_; }
     // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
     void announcePresses(XWindow own, std::uint32_t earliestPending, std::uint32_t latestRead);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
@@ -82,12 +87,14 @@ class X11Session {
     bool serverGrabbed_ = false;
     Keymap keymap_;
     RootWindow root_;
+    DesktopSnapshot snapshot_;
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
     XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
     PendingPasteMark pasteMark_;
     PressTurns pressTurns_;
+    CopyAnswers copyAnswers_;
     TypingKeys typingKeys_;
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;

@@ -19,7 +19,7 @@ X11Windows::X11Windows(QWidget& window, X11Session& session, const qt::Trace& tr
 bool X11Windows::keypadActive() const {
     // Asked of the server: the window manager announces a switch only after it happened, and
     // Qt lets a deactivation settle for a while first.
-    return session_.root().inputFocus() == window_.internalWinId();
+    return session_.snapshot().inputFocus() == window_.internalWinId();
 }
 
 bool X11Windows::keypadActivating(std::int64_t nowMs) {
@@ -39,13 +39,17 @@ bool X11Windows::keypadActivating(std::int64_t nowMs) {
 void X11Windows::keypadPressed(std::int64_t nowMs) {
     // Only a window manager that tells the active window is expected to switch to the keypad:
     // without one a click moves no focus.
-    if (keypadActive() || !session_.root().activeWindow())
+    if (keypadActive() || !session_.snapshot().activeWindow())
         return;
     activatingUntil_ = nowMs + activationWaitMs_;
 }
 
 WindowClass X11Windows::windowClass(WindowHandle window) const {
-    return session_.root().windowClass(static_cast<XWindow>(window));
+    if (window != classOf_) {
+        class_ = session_.root().windowClass(static_cast<XWindow>(window));
+        classOf_ = window;
+    }
+    return class_;
 }
 
 WindowHandle X11Windows::previousWindow() const {
@@ -55,10 +59,10 @@ WindowHandle X11Windows::previousWindow() const {
 WindowHandle X11Windows::activeWindow() const {
     // While the keyboard focus is still ours, the window manager's announcement may lag behind
     // and still name the window we are returning to.
-    const WindowHandle focus = session_.root().inputFocus();
+    const WindowHandle focus = session_.snapshot().inputFocus();
     if (isOwnWindow(focus))
         return focus;
-    return session_.root().activeWindow().value_or(0);
+    return session_.snapshot().activeWindow().value_or(0);
 }
 
 void X11Windows::activateWindow(WindowHandle window) {
@@ -66,16 +70,17 @@ void X11Windows::activateWindow(WindowHandle window) {
 }
 
 void X11Windows::activeWindowChanged() {
-    active_ = session_.root().activeWindow().value_or(0);
+    active_ = session_.snapshot().activeWindow().value_or(0);
     if (trace_.enabled()) {
         char line[40];
         std::snprintf(line, sizeof line, "active window: 0x%llx",
                       static_cast<unsigned long long>(active_));
         trace_(line);
     }
-    if (active_ != 0 && !isOwnWindow(active_))
+    if (active_ != 0 && !isOwnWindow(active_)) {
         previous_ = active_;
-    else if (active_ == window_.internalWinId() && keypadActive())
+        windowClass(active_);
+    } else if (active_ == window_.internalWinId() && keypadActive())
         activatingUntil_.reset(); // the click's switch came, also where no delivery looked
 }
 

@@ -42,6 +42,10 @@ class X11Windows {
     int activationWaitMs_;
     WindowHandle active_ = 0;
     WindowHandle previous_ = 0;
+    // The last active window's WM_CLASS, read when it became active: the paste's keystroke is
+    // chosen by it while the server is held. A window's class is set before it is mapped.
+    mutable WindowHandle classOf_ = 0;
+    mutable WindowClass class_;
     // Until when a press on the keypad, made while another window had the focus, waits for the
     // window manager to make the keypad active.
     std::optional<std::int64_t> activatingUntil_;

@@ -1,5 +1,6 @@
 #include "xcb_property_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,20 +10,15 @@ namespace gd::x11 {
 
 static_assert(kNoAtom == XCB_ATOM_NONE && kCardinalAtom == XCB_ATOM_CARDINAL);
 
-StoredProperty XcbPropertyStore::get(XWindow window, XAtom property, XAtom type,
-                                     std::uint32_t maxLongs) const {
-    auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
-        xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, property, type, 0, maxLongs),
-            nullptr),
-        &std::free);
+StoredProperty storedProperty(const xcb_get_property_reply_t* reply) {
     StoredProperty stored;
     if (!reply)
         return stored;
     stored.type = reply->type;
     stored.format = reply->format;
-    const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    auto* asked = const_cast<xcb_get_property_reply_t*>(reply); // xcb's accessors take no const
+    const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(asked));
+    const auto count = static_cast<std::size_t>(xcb_get_property_value_length(asked));
     const std::size_t width = reply->format / 8; // 0 where there is no such property
     for (std::size_t i = 0; width != 0 && i + width <= count; i += width) {
         std::uint32_t v = 0;
@@ -38,6 +34,37 @@ StoredProperty XcbPropertyStore::get(XWindow window, XAtom property, XAtom type,
         stored.values.push_back(v);
     }
     return stored;
+}
+
+StoredProperty XcbPropertyStore::get(XWindow window, XAtom property, XAtom type,
+                                     std::uint32_t maxLongs) const {
+    auto reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+        xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, type, 0, maxLongs),
+            nullptr),
+        &std::free);
+    return storedProperty(reply.get());
+}
+
+void XcbPropertyStore::expect(const std::vector<XWindow>& windows) {
+    for (const auto& [window, question] : expected_)
+        xcb_discard_reply(connection_, question);
+    expected_.clear();
+    for (XWindow window : windows)
+        expected_.emplace_back(window, xcb_get_window_attributes(connection_, window).sequence);
+}
+
+bool XcbPropertyStore::exists(XWindow window) const {
+    const auto asked = std::find_if(expected_.begin(), expected_.end(),
+                                    [&](const auto& e) { return e.first == window; });
+    if (asked == expected_.end())
+        return root_.exists(window);
+    xcb_generic_error_t* error = nullptr;
+    auto reply = std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)>(
+        xcb_get_window_attributes_reply(connection_, {asked->second}, &error), &std::free);
+    std::free(error);
+    expected_.erase(asked);
+    return reply != nullptr;
 }
 
 void XcbPropertyStore::setCardinals(XWindow window, XAtom property,

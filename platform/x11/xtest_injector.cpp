@@ -7,12 +7,13 @@
 
 namespace gd::x11 {
 
-XTestInjector::XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap)
-    : connection_(connection), display_(display), keymap_(keymap) {}
+XTestInjector::XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap,
+                             DesktopSnapshot& desktop)
+    : connection_(connection), display_(display), keymap_(keymap), desktop_(desktop) {}
 
 std::uint32_t XTestInjector::scanCodeOf(VirtualKey code) {
     if (!group_)
-        group_ = keymap_.currentGroup(connection_).value_or(keymap_.group());
+        group_ = desktop_.group().value_or(keymap_.group());
     return keymap_.placeOf(xkb::keysymOf(code), *group_).keycode;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "desktop_snapshot.h"
 #include "key_injector.h"
 #include "keymap.h"
 #include "xlib_calls.h"
@@ -19,8 +20,9 @@ namespace gd::x11 {
 class XTestInjector final : public KeyInjector {
   public:
     // display: the Xlib Display that shares the xcb connection; keymap: kept up to date by the
-    // owner as the mapping changes.
-    XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap);
+    // owner as the mapping changes; desktop: where the group in use is asked.
+    XTestInjector(xcb_connection_t* connection, void* display, const Keymap& keymap,
+                  DesktopSnapshot& desktop);
 
     std::uint32_t scanCodeOf(VirtualKey code) override;
     // The extended-key flag has no meaning on X11. Keycode 0 (no such key) spoils the events
@@ -47,6 +49,7 @@ class XTestInjector final : public KeyInjector {
     xcb_connection_t* connection_;
     void* display_;
     const Keymap& keymap_;
+    DesktopSnapshot& desktop_;
     // Asked once for the events of one send(), so that a group switch is followed.
     std::optional<int> group_;
     std::vector<xlib::FakeKeyEvent> pending_;

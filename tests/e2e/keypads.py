@@ -13,6 +13,7 @@ BIN = os.environ.get("GD_BIN_DIR", os.path.join(os.path.dirname(__file__), "../.
 HARFPAD = os.path.join(BIN, "harfpad")
 GLYPHDECK = os.path.abspath(os.path.join(BIN, "glyphdeck"))
 GRAB_PROBE = os.path.join(BIN, "grab_probe")
+TIMED_FETCH = os.path.join(BIN, "timed_fetch")
 HOLD = 0.3  # seconds a combination is held, as a person would
 
 

@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import wait_until  # noqa: E402
-from keypads import KeypadTest  # noqa: E402
+from keypads import TIMED_FETCH, KeypadTest  # noqa: E402
 
 HINT = "x-kde-passwordManagerHint"
 TEXT_TARGETS = ["UTF8_STRING", "text/plain;charset=utf-8", "text/plain"]
@@ -45,6 +45,23 @@ class ClipboardTests(KeypadTest):
         self.another_program_copies("plain")
         self.assertNotIn(HINT, self.clipboard_targets())
         keypad.process.wait_for_line(r" clipboard taken over$", since)
+
+    def test_a_fetch_made_for_an_earlier_clipboard_never_gets_the_new_text(self):
+        # A target slow to fetch the previous paste names that paste's time in its request: the
+        # keypad's next copy must not answer it, or its text would be pasted there twice.
+        keypad = self.start_harfpad()
+        self.assertEqual(self.type_into_new_target([(keypad, "super+c")]), "ç".encode())
+        copied = int(self.clipboard("TIMESTAMP").split()[0])
+        for target in TEXT_TARGETS + [HINT, "TARGETS"]:
+            with self.subTest(target=target):
+                fetch = lambda time: self.desk.run([TIMED_FETCH, target, str(time)]).strip()
+                self.assertEqual(fetch(copied - 1), "refused")
+                # Control: the same request at the copy's time, and at no stated time, is answered.
+                for time in (copied, 0):
+                    answer = fetch(time)
+                    self.assertNotIn(answer, ("refused", "none"))
+                    if target in TEXT_TARGETS:
+                        self.assertEqual(bytes.fromhex(answer), "ç".encode())
 
     def test_a_key_without_text_pastes_nothing_rather_than_the_earlier_clipboard(self):
         keypad = self.start_glyphdeck(EMPTY_KEY_FILE)
