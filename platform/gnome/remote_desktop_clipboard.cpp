@@ -143,15 +143,19 @@ void RemoteDesktopClipboard::portalTransfer(const QDBusObjectPath& session, cons
 }
 
 void RemoteDesktopClipboard::transfer(const QString& mimeType, uint serial) {
+    if (mimeType == QLatin1String(qt::kTransientHintFormat)) {
+        if (selection_.owned())
+            write(serial, QByteArray(qt::kTransientHintValue), false);
+        else
+            writeDone(serial, false);
+        return;
+    }
     const auto request = selection_.requested();
     if (!request) {
         writeDone(serial, false);
         return;
     }
-    const QByteArray data = mimeType == QLatin1String(qt::kTransientHintFormat)
-                                ? QByteArray(qt::kTransientHintValue)
-                                : QByteArray::fromStdString(request->text);
-    write(serial, data, request->paste);
+    write(serial, QByteArray::fromStdString(request->text), request->paste);
     // Until the paste's answer is written a new copy waits; mutter's own copy lets the paste go.
     poke_();
 }

@@ -31,6 +31,9 @@ class SessionSelection {
     void ownerChanged(bool ours);
     // The compositor asks for the clipboard's text; nothing when the session owns none.
     std::optional<Request> requested();
+    // The session owns the clipboard with an offer of ours (a request for the transient mark
+    // alone is answered then, and is nobody's fetch of the text).
+    bool owned() const { return current_.has_value(); }
     // The answer to the paste's request has been written.
     void pasteAnswered() { pasteFetched_ = true; }
     void pasteQueued() { pasteQueued_ = true; }

@@ -147,6 +147,13 @@ class PressTests(GnomeTest):
         self.assertEqual(sum(l.endswith(" pasted") for l in lines), 26)
         self.assertEqual(sum(l.endswith(SESSION_FETCH) for l in lines), 26)
         self.assertFalse([l for l in lines if l.endswith(BRIDGE_READ)])
+        # An X11 program reads the session's clipboard through mutter: the last key's text,
+        # marked transient for clipboard histories; neither read is taken for a paste.
+        self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard"),
+                         HARFPAD_TEXTS[10])
+        self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard", "-t",
+                                       "x-kde-passwordManagerHint"), "secret")
+        self.assertEqual(sum(l.endswith(SESSION_FETCH) for l in keypad.lines()), 26)
 
 
 class HeldModifierTests(GnomeTest):
