@@ -30,6 +30,12 @@ const QStringList kTextTypes{QStringLiteral("text/plain;charset=utf-8"),
 
 constexpr int kWriteTimeoutMs = 1000; // a reader that takes no more of a short text is gone
 
+// The field reads our answer from mutter after we have written it, and GTK drops a read that a
+// new clipboard overtakes (and pastes the new text instead). Traced on mutter 48 with both cores
+// loaded (stress-ng): ten pastes, each next copy made at once after the answer, lost one in three
+// of six runs; made 50 ms after it, none in six.
+constexpr int kPasteReadSettleMs = 50;
+
 // The whole of data into fd, which may be non-blocking.
 bool writeAll(int fd, const QByteArray& data) {
     qsizetype done = 0;
@@ -53,7 +59,14 @@ bool writeAll(int fd, const QByteArray& data) {
 RemoteDesktopClipboard::RemoteDesktopClipboard(RemoteDesktop& desktop,
                                                std::function<void(std::string_view)> trace,
                                                std::function<void()> poke)
-    : desktop_(desktop), trace_(std::move(trace)), poke_(std::move(poke)) {}
+    : desktop_(desktop), trace_(std::move(trace)), poke_(std::move(poke)) {
+    settled_.setSingleShot(true);
+    settled_.setInterval(kPasteReadSettleMs);
+    connect(&settled_, &QTimer::timeout, this, [this] {
+        selection_.pasteAnswered();
+        poke_();
+    });
+}
 
 RemoteDesktopClipboard::~RemoteDesktopClipboard() = default;
 
@@ -88,6 +101,7 @@ void RemoteDesktopClipboard::listen() {
 
 void RemoteDesktopClipboard::copy(const std::u16string& text) {
     listen();
+    settled_.stop();
     selection_.offered(QString::fromStdU16String(text).toStdString());
     QStringList types = kTextTypes;
     types << QString::fromLatin1(qt::kTransientHintFormat);
@@ -186,10 +200,8 @@ void RemoteDesktopClipboard::write(uint serial, const QByteArray& data, bool pas
                     trace_(!written ? "clipboard: a read of the session's text failed"
                            : paste  ? "clipboard fetched through the remote desktop session"
                                     : "clipboard read through the remote desktop session");
-                if (written && paste) {
-                    selection_.pasteAnswered();
-                    poke_();
-                }
+                if (written && paste)
+                    settled_.start();
             });
 }
 

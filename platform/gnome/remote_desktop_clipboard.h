@@ -3,10 +3,12 @@
 // on (RemoteDesktop::clipboardOn()): offered with SetSelection, each read answered through
 // SelectionWrite when the compositor asks (SelectionTransfer), on mutter's interface or the
 // portal's Clipboard alike. The paste's own read is told from mutter's as SessionSelection
-// explains, so a delivery no longer waits on the X11 clipboard's bridge. Off (the session not yet
-// started, or without a clipboard), the keypad's ports use the X11 clipboard.
+// explains, so a delivery no longer waits on the X11 clipboard's bridge; the next copy goes a
+// moment after the paste's answer, once the field has read it from the compositor. Off (the
+// session not yet started, or without a clipboard), the keypad's ports use the X11 clipboard.
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 #include <functional>
 #include <string_view>
@@ -54,6 +56,7 @@ class RemoteDesktopClipboard final : public QObject, public x11::OutsideClipboar
     std::function<void()> poke_;
     SessionSelection selection_;
     QString listening_; // the session whose signals are connected
+    QTimer settled_;    // the field has had time to read the paste's answer
 };
 
 } // namespace gd::gnome

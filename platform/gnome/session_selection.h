@@ -34,7 +34,7 @@ class SessionSelection {
     // The session owns the clipboard with an offer of ours (a request for the transient mark
     // alone is answered then, and is nobody's fetch of the text).
     bool owned() const { return current_.has_value(); }
-    // The answer to the paste's request has been written.
+    // The answer to the paste's request has been written, and the field has had time to read it.
     void pasteAnswered() { pasteFetched_ = true; }
     void pasteQueued() { pasteQueued_ = true; }
 

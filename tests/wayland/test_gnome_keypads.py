@@ -9,6 +9,7 @@ nothing is typed."""
 
 import os
 import shlex
+import signal
 import stat
 import subprocess
 import tempfile
@@ -154,6 +155,39 @@ class PressTests(GnomeTest):
         self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard", "-t",
                                        "x-kde-passwordManagerHint"), "secret")
         self.assertEqual(sum(l.endswith(SESSION_FETCH) for l in keypad.lines()), 26)
+
+
+    def test_presses_that_reach_a_busy_keypad_together_stay_exact(self):
+        """Presses that reach the keypad together (it was busy, as right after its start) queue
+        their deliveries, so each next copy is ready the moment the paste's answer is written.
+        The field reads that answer from mutter afterwards, and GTK drops a read that a new
+        clipboard overtakes: with both cores loaded, a copy made at once took the paste's place
+        ("ÇşçŞĞııİ" for "ÇşçŞğĞıİ")."""
+        keypad = self.start_keypad()
+        self.started_line(keypad, "mutter")
+        target = self.start_target()
+        self.desk.spawn_lines("stress-ng", ["stress-ng", "--cpu", str(2 * (os.cpu_count() or 2)),
+                                            "--timeout", "120s"])
+        burst = [2, 11, 1, 12, 3, 4, 5, 6]
+        expected = ""
+        for _ in range(3):
+            # Stopped, the keypad reads none of the presses, each sent once the last has had
+            # time to reach the bus: they arrive in order and are read together.
+            os.kill(keypad.pid, signal.SIGSTOP)
+            try:
+                presses = []
+                for key in burst:
+                    presses.append(subprocess.Popen(
+                        [self.program, "--press", str(key)],
+                        env=dict(self.desk.env, **self.program_env()),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                    time.sleep(0.2)
+            finally:
+                os.kill(keypad.pid, signal.SIGCONT)
+            for press in presses:
+                self.assertEqual(press.wait(STEP_TIMEOUT), 0)
+            expected += "".join(HARFPAD_TEXTS[k] for k in burst)
+            self.assertEqual(target.wait_text(expected), expected)
 
 
 class HeldModifierTests(GnomeTest):
