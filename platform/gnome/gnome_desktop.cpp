@@ -17,6 +17,7 @@
 #include "hotkey_health.h"
 #include "message_box.h"
 #include "remote_desktop.h"
+#include "remote_desktop_clipboard.h"
 #include "remote_desktop_keys.h"
 #include "restore_token.h"
 #include "shortcut_registrar.h"
@@ -49,6 +50,21 @@ bool settingsDaemonRuns() {
 std::string routeName(const RemoteDesktop& remote) {
     return remote.route() == RemoteDesktop::Route::Portal ? "GNOME's RemoteDesktop portal"
                                                           : "mutter's RemoteDesktop interface";
+}
+
+// GLYPHDECK_SESSION_CLIPBOARD=0 keeps our text on the X11 clipboard even where the remote
+// desktop session has one: the tests' negative control.
+bool sessionClipboardWanted() {
+    const char* wanted = std::getenv("GLYPHDECK_SESSION_CLIPBOARD");
+    return !wanted || std::string_view(wanted) != "0";
+}
+
+std::string clipboardWay(RemoteDesktop& remote) {
+    if (!sessionClipboardWanted())
+        return "the X11 clipboard, which mutter hands on (the session's clipboard is turned off "
+               "by GLYPHDECK_SESSION_CLIPBOARD=0)";
+    return remote.offersClipboard() ? "the remote desktop session's clipboard"
+                                    : "the X11 clipboard, which mutter hands on";
 }
 
 QString offeredMarker(const std::string& program) {
@@ -85,7 +101,8 @@ int GnomeDesktop::checkHotkeys(std::FILE* out) {
     QString whyNot;
     const auto remote = RemoteDesktop::find(whyNot);
     const std::string typing =
-        remote ? "Typing: Ctrl+V through " + routeName(*remote)
+        remote ? "Typing: Ctrl+V through " + routeName(*remote) + ", the text on " +
+                     clipboardWay(*remote)
                : std::string(kPasteYourselfCheckLine) + " (" + whyNot.toStdString() + ")";
     ShortcutRegistrar registrar(GnomeShortcuts::open(), owner(name_), program_.hotkeys,
                                 settingsDaemonRuns());
@@ -111,8 +128,13 @@ std::unique_ptr<DeliveryPorts> GnomeDesktop::deliveryPorts(desktop::HostContext&
         const qt::Trace& trace = context.trace;
         keys_ = std::make_unique<RemoteDesktopKeys>(
             *remote_, [&trace](std::string_view step) { trace(step); });
+        if (sessionClipboardWanted()) {
+            remote_->wantClipboard();
+            clipboard_ = std::make_unique<RemoteDesktopClipboard>(
+                *remote_, [&trace](std::string_view step) { trace(step); }, context.poke);
+        }
     }
-    return x11::portsUnderQt(context, keys_.get());
+    return x11::portsUnderQt(context, keys_.get(), clipboard_.get());
 }
 
 std::unique_ptr<HotkeyRegistrar>

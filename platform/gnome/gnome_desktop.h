@@ -1,8 +1,9 @@
 #pragma once
 // GNOME's mutter, a Wayland compositor that takes no keys from programs (no virtual keyboard,
-// no data-control) but runs XWayland: the keypad runs on XWayland and owns the X11 clipboard,
-// which the compositor hands to Wayland windows; Ctrl+V goes through GNOME's remote desktop
-// (the portal, or mutter's own interface where no portal answers); the hotkeys are GNOME custom
+// no data-control) but runs XWayland: the keypad runs on XWayland; Ctrl+V goes through GNOME's
+// remote desktop (the portal, or mutter's own interface where no portal answers), and our text
+// is the remote desktop session's own clipboard where the session offers one, else the X11
+// clipboard, which the compositor hands to Wayland windows; the hotkeys are GNOME custom
 // shortcuts that run --press N. Without XWayland the keypad can only put a key's text on the
 // clipboard, and says so.
 #include <QString>
@@ -20,6 +21,7 @@ class OutsideKeys;
 namespace gd::gnome {
 
 class RemoteDesktop;
+class RemoteDesktopClipboard;
 class RestoreToken;
 
 class GnomeDesktop final : public desktop::DesktopBackend {
@@ -58,8 +60,9 @@ class GnomeDesktop final : public desktop::DesktopBackend {
     std::function<void(std::string_view)> trace_;
     std::unique_ptr<RestoreToken> token_;
     std::unique_ptr<RemoteDesktop> remote_;
-    std::unique_ptr<x11::OutsideKeys> keys_; // through remote_
-    std::string whyNot_;                     // why there is no remote desktop
+    std::unique_ptr<x11::OutsideKeys> keys_;            // through remote_
+    std::unique_ptr<RemoteDesktopClipboard> clipboard_; // remote_'s, where it has one
+    std::string whyNot_;                                // why there is no remote desktop
     bool told_ = false;
 };
 

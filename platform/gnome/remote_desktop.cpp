@@ -6,6 +6,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QXmlStreamReader>
 
 #include "restore_token.h"
 
@@ -15,6 +16,7 @@ namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+const QString kPortalClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
 const QString kMutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString kMutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
 const QString kMutterSessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
@@ -23,12 +25,14 @@ constexpr std::uint32_t kKeyboard = 1; // device type
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr int kProbeTimeoutMs = 5000; // the portal may be started on demand
 
-// A property of the portal's RemoteDesktop interface; invalid when no portal answers.
-QVariant portalProperty(QDBusConnection& bus, const QString& name) {
+// A property of one of the portal's interfaces; invalid when no portal answers or it has no such
+// interface.
+QVariant portalProperty(QDBusConnection& bus, const QString& name,
+                        const QString& interface = kPortalInterface) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
-    get << kPortalInterface << name;
+    get << interface << name;
     const QDBusMessage reply = bus.call(get, QDBus::Block, kProbeTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
@@ -52,13 +56,17 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
     // Version 2 keeps the permission between runs. An older portal asks at every start, which
     // mutter's own interface, where it is open to us, spares the user.
     const bool keeps = portalTypes && portalProperty(bus, QStringLiteral("version")).toUInt() >= 2;
+    const bool clipboard =
+        portalTypes && portalProperty(bus, QStringLiteral("version"), kPortalClipboard).isValid();
     if (keeps)
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, true, false));
+        return std::unique_ptr<RemoteDesktop>(
+            new RemoteDesktop(bus, Route::Portal, true, false, clipboard));
     if (bus.interface()->isServiceRegistered(kMutterService))
         return std::unique_ptr<RemoteDesktop>(
-            new RemoteDesktop(bus, Route::Mutter, false, portalTypes));
+            new RemoteDesktop(bus, Route::Mutter, false, portalTypes, clipboard));
     if (portalTypes)
-        return std::unique_ptr<RemoteDesktop>(new RemoteDesktop(bus, Route::Portal, false, false));
+        return std::unique_ptr<RemoteDesktop>(
+            new RemoteDesktop(bus, Route::Portal, false, false, clipboard));
     whyNot = types.isValid()
                  ? QStringLiteral("the desktop's RemoteDesktop portal cannot type keys")
                  : QStringLiteral("the desktop offers no RemoteDesktop portal to type keys");
@@ -66,9 +74,51 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
 }
 
 RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission,
-                             bool portalAfterMutter)
+                             bool portalAfterMutter, bool portalClipboard)
     : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission),
-      portalAfterMutter_(portalAfterMutter) {}
+      portalAfterMutter_(portalAfterMutter), portalClipboard_(portalClipboard) {}
+
+bool RemoteDesktop::offersClipboard() {
+    if (route_ == Route::Portal)
+        return portalClipboard_;
+    // A session of mutter's tells what its sessions offer; one that never starts costs nothing.
+    const QDBusMessage reply = bus_.call(QDBusMessage::createMethodCall(
+        kMutterService, kMutterPath, QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+        QStringLiteral("CreateSession")));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QString session = reply.arguments().first().value<QDBusObjectPath>().path();
+    const bool offered = mutterSessionOffersClipboard(session);
+    bus_.call(QDBusMessage::createMethodCall(kMutterService, session, kMutterSessionInterface,
+                                             QStringLiteral("Stop")),
+              QDBus::NoBlock);
+    return offered;
+}
+
+bool RemoteDesktop::mutterSessionOffersClipboard(const QString& session) {
+    const QDBusMessage reply = bus_.call(
+        QDBusMessage::createMethodCall(kMutterService, session,
+                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                       QStringLiteral("Introspect")),
+        QDBus::Block, kProbeTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    // <interface name="...Session"> ... <method name="EnableClipboard"> ... </interface>
+    QXmlStreamReader xml(reply.arguments().first().toString());
+    bool inSession = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("interface"))
+            inSession = xml.attributes().value(QLatin1String("name")) == kMutterSessionInterface;
+        else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("interface"))
+            inSession = false;
+        else if (inSession && token == QXmlStreamReader::StartElement &&
+                 xml.name() == QLatin1String("method") &&
+                 xml.attributes().value(QLatin1String("name")) == QLatin1String("EnableClipboard"))
+            return true;
+    }
+    return false;
+}
 
 RemoteDesktop::~RemoteDesktop() {
     if (state_ != State::Started)
@@ -130,7 +180,20 @@ void RemoteDesktop::startMutterSession() {
                       errorText(started) + QLatin1Char(')'));
         return;
     }
+    if (clipboardWanted_ && mutterSessionOffersClipboard(session_))
+        enableMutterClipboard();
     becomeStarted();
+}
+
+void RemoteDesktop::enableMutterClipboard() {
+    const QDBusMessage enabled =
+        bus_.call(QDBusMessage::createMethodCall(kMutterService, session_, kMutterSessionInterface,
+                                                 QStringLiteral("EnableClipboard"))
+                  << QVariantMap());
+    clipboardOn_ = enabled.type() == QDBusMessage::ReplyMessage;
+    if (!clipboardOn_)
+        trace(QStringLiteral("remote desktop: mutter did not enable the session's clipboard (") +
+              errorText(enabled) + QLatin1Char(')'));
 }
 
 void RemoteDesktop::mutterRefused(const QString& why) {
@@ -173,6 +236,16 @@ void RemoteDesktop::selectPortalDevices() {
 
 void RemoteDesktop::startPortalSession() {
     state_ = State::Starting;
+    // Asked for between the devices and the start; Start's answer says whether it was given.
+    if (clipboardWanted_ && portalClipboard_) {
+        QDBusMessage request = QDBusMessage::createMethodCall(
+            kPortalService, kPortalPath, kPortalClipboard, QStringLiteral("RequestClipboard"));
+        request << QVariant::fromValue(QDBusObjectPath(session_)) << QVariantMap();
+        const QDBusMessage reply = bus_.call(request, QDBus::Block, kProbeTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            trace(QStringLiteral("remote desktop: the portal refused its clipboard (") +
+                  errorText(reply) + QLatin1Char(')'));
+    }
     portalRequest(QStringLiteral("Start"),
                   {QVariant::fromValue(QDBusObjectPath(session_)), QString()}, {});
 }
@@ -250,6 +323,7 @@ void RemoteDesktop::portalResponse(uint response, const QVariantMap& results) {
             fail(QStringLiteral("the permission to type was not given"));
             return;
         }
+        clipboardOn_ = results.value(QStringLiteral("clipboard_enabled")).toBool();
         // A new token each time: the one given is valid for the next run only.
         if (const QString next = results.value(QStringLiteral("restore_token")).toString();
             !next.isEmpty() && !token_->write(next))
@@ -273,8 +347,9 @@ void RemoteDesktop::sessionClosed() {
 
 void RemoteDesktop::becomeStarted() {
     state_ = State::Started;
-    trace(QStringLiteral("remote desktop: started (%1)")
-              .arg(route_ == Route::Portal ? QStringLiteral("portal") : QStringLiteral("mutter")));
+    trace(QStringLiteral("remote desktop: started (%1)%2")
+              .arg(route_ == Route::Portal ? QStringLiteral("portal") : QStringLiteral("mutter"),
+                   clipboardOn_ ? QStringLiteral(", its clipboard on") : QString()));
     if (hooks_.started)
         hooks_.started();
 }

@@ -8,6 +8,10 @@
 //   auto desktop = RemoteDesktop::find(whyNot);   // which of the two the session bus offers
 //   desktop->start(token, hooks);                 // asynchronous; hooks.started() once typing
 //   desktop->key(XKB_KEY_Control_L, true);        // keysyms of the current layout
+//
+// Where the session offers a clipboard of its own (mutter's EnableClipboard, the portal's
+// Clipboard interface) and it was asked for before start(), the session is started with it on
+// (clipboardOn()); RemoteDesktopClipboard uses it.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -42,8 +46,16 @@ class RemoteDesktop final : public QObject {
     Route route() const { return route_; }
     // The portal's answer is kept for the next runs (a restore token).
     bool keepsPermission() const { return keepsPermission_; }
+    // The session offers a clipboard of its own: the portal's Clipboard interface, or on
+    // mutter's interface EnableClipboard on its sessions (a session is made to look).
+    bool offersClipboard();
+    // Start the session with its clipboard on, where it offers one.
+    void wantClipboard() { clipboardWanted_ = true; }
     void start(RestoreToken& token, Hooks hooks);
     bool started() const { return state_ == State::Started; }
+    bool clipboardOn() const { return started() && clipboardOn_; }
+    QDBusConnection& bus() { return bus_; }
+    const QString& session() const { return session_; }
 
     // Sent in call order; nothing before started().
     void key(std::uint32_t keysym, bool down);
@@ -64,11 +76,14 @@ class RemoteDesktop final : public QObject {
     };
 
     // portalAfterMutter: a portal that keeps no permission, tried where mutter refuses us.
-    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission, bool portalAfterMutter);
+    RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission, bool portalAfterMutter,
+                  bool portalClipboard);
     void createPortalSession();
     void selectPortalDevices();
     void startPortalSession();
     void startMutterSession();
+    bool mutterSessionOffersClipboard(const QString& session);
+    void enableMutterClipboard();
     // Makes the next portal request, its answer listened for.
     void portalRequest(const QString& method, const QVariantList& arguments, QVariantMap options);
     void listenForResponse(const QString& path, bool listen);
@@ -82,6 +97,9 @@ class RemoteDesktop final : public QObject {
     Route route_;
     bool keepsPermission_; // a restore token is asked for and kept
     bool portalAfterMutter_;
+    bool portalClipboard_; // the portal has a Clipboard interface
+    bool clipboardWanted_ = false;
+    bool clipboardOn_ = false;
     State state_ = State::Idle;
     Hooks hooks_;
     RestoreToken* token_ = nullptr;

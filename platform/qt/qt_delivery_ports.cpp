@@ -20,9 +20,13 @@ QtDeliveryPorts::QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::fu
 }
 
 void QtDeliveryPorts::copy(const std::u16string& text) {
+    stage(text);
+    copySelection();
+}
+
+void QtDeliveryPorts::stage(const std::u16string& text) {
     staging_.setText(QString::fromStdU16String(text));
     staging_.selectAll();
-    copySelection();
 }
 
 void QtDeliveryPorts::copySelection() {

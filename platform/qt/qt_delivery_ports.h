@@ -25,6 +25,8 @@ class QtDeliveryPorts : public DeliveryPorts {
 
   protected:
     const Trace& tracer() const { return trace_; }
+    // Into the staging edit, all of it selected, for copySelection() and copyAsPrimary().
+    void stage(const std::u16string& text);
     // The staging edit's selection onto the clipboard again (X11 makes a refused copy again).
     void copySelection();
     // The text of the last copy onto the clipboard.

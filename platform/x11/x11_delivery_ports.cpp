@@ -7,8 +7,9 @@ namespace gd::x11 {
 
 X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
                                    const qt::Trace& trace, std::function<void()> poke,
-                                   OutsideKeys* outsideKeys)
+                                   OutsideKeys* outsideKeys, OutsideClipboard* outsideClipboard)
     : qt::QtDeliveryPorts(staging, trace, poke), session_(session), outsideKeys_(outsideKeys),
+      outsideClipboard_(outsideClipboard),
       windows_(window, session, trace, x11DeliveryTiming().activationTimeoutMs),
       clipboard_(window, session, trace, [this] { copySelection(); }),
       bridge_(outsideKeys ? std::make_unique<MutterBridge>(session.root(), poke) : nullptr),
@@ -16,6 +17,11 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
 
 void X11DeliveryPorts::copy(const std::u16string& text) {
     sendKeys(); // an earlier paste goes out before the clipboard changes
+    if (outsideClipboardOn()) {
+        stage(text); // for a paste that wants the primary selection too
+        outsideClipboard_->copy(text);
+        return;
+    }
     if (bridge_)
         bridge_->copied();
     qt::QtDeliveryPorts::copy(text);
@@ -24,10 +30,14 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
 }
 
 bool X11DeliveryPorts::clipboardFetched() const {
+    if (outsideClipboardOn())
+        return outsideClipboard_->clipboardFetched();
     return clipboard_.fetched() || (bridge_ && bridge_->pasteFetched(nowMs()));
 }
 
 bool X11DeliveryPorts::clipboardTakenIn() const {
+    if (outsideClipboardOn())
+        return outsideClipboard_->clipboardTakenIn();
     return (!bridge_ || bridge_->takenIn()) && !clipboard_.refused();
 }
 
@@ -36,7 +46,16 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
     session_.snapshot().forget();
 }
 
+bool X11DeliveryPorts::anotherPasteAwaited() const {
+    return outsideClipboardOn() ? outsideClipboard_->anotherPasteAwaited()
+                                : clipboard_.anotherPasteAwaited();
+}
+
 void X11DeliveryPorts::pasteQueued() {
+    if (outsideClipboardOn()) {
+        outsideClipboard_->pasteQueued();
+        return;
+    }
     if (bridge_)
         bridge_->pasteQueued();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The delivery on X11, put together from one part per job: the keypad's and the desktop's
 // windows (X11Windows), our copies on the clipboard (ClipboardOwnership) and, where the keys go
-// around the X server, mutter's bridge (MutterBridge), the turns between keypads (KeypadTurns),
+// around the X server, mutter's bridge (MutterBridge) or a clipboard of the desktop's own
+// (OutsideClipboard), the turns between keypads (KeypadTurns),
 // typed text at its pace (PacedTyping). The keyboard is its own: XTest keystrokes collected and
 // sent on flush(), and the modifier wait woken by XInput2 key activity.
 #include <functional>
@@ -10,6 +11,7 @@
 #include "clipboard_ownership.h"
 #include "keypad_turns.h"
 #include "mutter_bridge.h"
+#include "outside_clipboard.h"
 #include "outside_keys.h"
 #include "paced_typing.h"
 #include "qt_delivery_ports.h"
@@ -24,10 +26,12 @@ class X11Session;
 
 class X11DeliveryPorts final : public qt::QtDeliveryPorts {
   public:
-    // outsideKeys, where given, types in XTest's place.
+    // outsideKeys, where given, types in XTest's place; outsideClipboard, while on, holds our
+    // copies in the X11 clipboard's place.
     X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
                      const qt::Trace& trace, std::function<void()> poke,
-                     OutsideKeys* outsideKeys = nullptr);
+                     OutsideKeys* outsideKeys = nullptr,
+                     OutsideClipboard* outsideClipboard = nullptr);
 
     // Tells the other keypads that this one runs, before its first press (see PressTurns).
     void joinTurns() { turns_.join(); }
@@ -35,7 +39,7 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     void copy(const std::u16string& text) override;
     bool clipboardFetched() const override;
     bool clipboardTakenIn() const override;
-    bool anotherPasteAwaited() const override { return clipboard_.anotherPasteAwaited(); }
+    bool anotherPasteAwaited() const override;
     void pasteQueued() override;
 
     bool keypadActive() const override { return windows_.keypadActive(); }
@@ -71,9 +75,11 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
   private:
     bool modifiersHeld(bool orControl);
     void sendKeys();
+    bool outsideClipboardOn() const { return outsideClipboard_ && outsideClipboard_->on(); }
 
     X11Session& session_;
     OutsideKeys* outsideKeys_;
+    OutsideClipboard* outsideClipboard_;
     X11Windows windows_;
     ClipboardOwnership clipboard_;
     std::unique_ptr<MutterBridge> bridge_; // with outside keys: the compositor's view of our copy

@@ -8,13 +8,14 @@
 
 namespace gd::x11 {
 
-std::unique_ptr<DeliveryPorts> portsUnderQt(desktop::HostContext& context,
-                                            OutsideKeys* outsideKeys) {
+std::unique_ptr<DeliveryPorts> portsUnderQt(desktop::HostContext& context, OutsideKeys* outsideKeys,
+                                            OutsideClipboard* outsideClipboard) {
     if (!context.x11)
         return std::make_unique<qt::OffscreenDeliveryPorts>(context.window, context.staging,
                                                             context.trace, context.poke);
     auto ports = std::make_unique<X11DeliveryPorts>(context.window, context.staging, *context.x11,
-                                                    context.trace, context.poke, outsideKeys);
+                                                    context.trace, context.poke, outsideKeys,
+                                                    outsideClipboard);
     context.x11Ports = ports.get();
     return ports;
 }

@@ -9,12 +9,15 @@
 
 namespace gd::x11 {
 
+class OutsideClipboard;
 class OutsideKeys;
 
 // X11's ports where Qt runs on X, with keys typed another way than XTest where outsideKeys is
-// given; the clipboard alone elsewhere.
+// given, and copies held another way than the X11 clipboard where outsideClipboard is (while
+// it is on); the clipboard alone elsewhere.
 std::unique_ptr<DeliveryPorts> portsUnderQt(desktop::HostContext& context,
-                                            OutsideKeys* outsideKeys = nullptr);
+                                            OutsideKeys* outsideKeys = nullptr,
+                                            OutsideClipboard* outsideClipboard = nullptr);
 
 class X11Desktop final : public desktop::DesktopBackend {
   public:

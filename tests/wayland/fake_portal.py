@@ -4,6 +4,9 @@ where the real portal's consent dialog has nobody to answer it: every request is
 keys are forwarded to mutter's own RemoteDesktop interface, as xdg-desktop-portal-gnome does.
 The first argument, if any, is the version it claims (2 by default; 1 keeps no permission); the
 second, if any, the address of the bus where mutter is, when it is not the portal's own.
+Version 2 also has the Clipboard interface (version 1) of Debian 13's portal, which Debian 12's
+lacks: a session's clipboard is mutter's session's, its selection and requests passed on both
+ways.
 A SelectDevices without a restore token it handed out stands for the user being asked: each is
 printed as "consent N" on stdout; "token T" for each token handed out; "ready" once on the bus.
 """
@@ -20,6 +23,7 @@ from gi.repository import GLib
 PORTAL = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
 INTERFACE = "org.freedesktop.portal.RemoteDesktop"
+CLIPBOARD = "org.freedesktop.portal.Clipboard"
 MUTTER = "org.gnome.Mutter.RemoteDesktop"
 
 
@@ -38,9 +42,11 @@ class Request(dbus.service.Object):
 
 
 class Session(dbus.service.Object):
-    def __init__(self, bus, path, mutter_session):
+    def __init__(self, bus, path, mutter_session, mutter_path):
         super().__init__(bus, path)
         self.mutter = mutter_session
+        self.mutter_path = mutter_path
+        self.clipboard = False  # asked for
 
     @dbus.service.method("org.freedesktop.portal.Session", in_signature="", out_signature="")
     def Close(self):
@@ -76,6 +82,8 @@ class Portal(dbus.service.Object):
             return dbus.UInt32(1 | 2)
         if interface == INTERFACE and name == "version":
             return dbus.UInt32(self.version)
+        if interface == CLIPBOARD and name == "version" and self.version >= 2:
+            return dbus.UInt32(1)
         raise dbus.exceptions.DBusException("no such property",
                                             name="org.freedesktop.DBus.Error.InvalidArgs")
 
@@ -87,7 +95,7 @@ class Portal(dbus.service.Object):
         mutter_session = dbus.Interface(self.mutter_bus.get_object(MUTTER, mutter_path),
                                         MUTTER + ".Session")
         path = f"/org/freedesktop/portal/desktop/session/{next(self.counter)}"
-        self.sessions[path] = Session(self.bus, path, mutter_session)
+        self.sessions[path] = Session(self.bus, path, mutter_session, mutter_path)
         return self.respond(sender, options, {"session_handle": path})
 
     @dbus.service.method(INTERFACE, in_signature="oa{sv}", out_signature="o",
@@ -102,8 +110,13 @@ class Portal(dbus.service.Object):
     @dbus.service.method(INTERFACE, in_signature="osa{sv}", out_signature="o",
                          sender_keyword="sender")
     def Start(self, session, parent, options, sender=None):
-        self.sessions[str(session)].mutter.Start()
+        state = self.sessions[str(session)]
+        state.mutter.Start()
         results = {"devices": dbus.UInt32(1)}
+        if state.clipboard:
+            state.mutter.EnableClipboard(dbus.Dictionary({}, signature="sv"))
+            self.pass_on_selection(str(session))
+            results["clipboard_enabled"] = True
         if self.version >= 2:
             token = f"token-{next(self.counter)}"
             self.tokens.add(token)
@@ -114,6 +127,48 @@ class Portal(dbus.service.Object):
     @dbus.service.method(INTERFACE, in_signature="oa{sv}iu", out_signature="")
     def NotifyKeyboardKeysym(self, session, options, keysym, state):
         self.sessions[str(session)].mutter.NotifyKeyboardKeysym(dbus.UInt32(keysym), bool(state))
+
+    # The clipboard: asked for before Start, then mutter's session's, with the portal's names.
+    def pass_on_selection(self, session):
+        def owner(options):
+            self.SelectionOwnerChanged(session, {
+                "mime_types": options.get("mime-types", dbus.Array([], signature="s")),
+                "session_is_owner": bool(options.get("session-is-owner", False))})
+
+        def transfer(mime_type, serial):
+            self.SelectionTransfer(session, mime_type, serial)
+
+        path = self.sessions[session].mutter_path
+        self.mutter_bus.add_signal_receiver(owner, "SelectionOwnerChanged", MUTTER + ".Session",
+                                            MUTTER, path)
+        self.mutter_bus.add_signal_receiver(transfer, "SelectionTransfer", MUTTER + ".Session",
+                                            MUTTER, path)
+
+    @dbus.service.method(CLIPBOARD, in_signature="oa{sv}", out_signature="")
+    def RequestClipboard(self, session, options):
+        self.sessions[str(session)].clipboard = True
+
+    @dbus.service.method(CLIPBOARD, in_signature="oa{sv}", out_signature="")
+    def SetSelection(self, session, options):
+        types = options.get("mime_types", dbus.Array([], signature="s"))
+        self.sessions[str(session)].mutter.SetSelection(
+            dbus.Dictionary({"mime-types": dbus.Array(types, signature="s")}, signature="sv"))
+
+    @dbus.service.method(CLIPBOARD, in_signature="ou", out_signature="h")
+    def SelectionWrite(self, session, serial):
+        return self.sessions[str(session)].mutter.SelectionWrite(dbus.UInt32(serial))
+
+    @dbus.service.method(CLIPBOARD, in_signature="oub", out_signature="")
+    def SelectionWriteDone(self, session, serial, success):
+        self.sessions[str(session)].mutter.SelectionWriteDone(dbus.UInt32(serial), bool(success))
+
+    @dbus.service.signal(CLIPBOARD, signature="oa{sv}")
+    def SelectionOwnerChanged(self, session, options):
+        pass
+
+    @dbus.service.signal(CLIPBOARD, signature="osu")
+    def SelectionTransfer(self, session, mime_type, serial):
+        pass
 
 
 def main():

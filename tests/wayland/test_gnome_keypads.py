@@ -1,12 +1,15 @@
 """Both keypads on headless GNOME (mutter 43 and 48, which offer neither a virtual keyboard nor
-data-control): the keypad runs on XWayland, owns the X11 clipboard, and types Ctrl+V through
-GNOME's remote desktop into a native Wayland GTK field, through --press N. Mutter's own
-RemoteDesktop interface serves where no portal answers; a stand-in portal, which grants at once
-and forwards to mutter, shows that the portal's permission is asked once and its restore token
-kept. Without any remote desktop the user is told to paste, and nothing is typed."""
+data-control): the keypad runs on XWayland, offers its text as the remote desktop session's
+clipboard (the X11 clipboard, which mutter hands on, where the session has none or it is turned
+off), and types Ctrl+V through GNOME's remote desktop into a native Wayland GTK field, through
+--press N. Mutter's own RemoteDesktop interface serves where no portal answers; a stand-in
+portal, which grants at once and forwards to mutter, shows that the portal's permission is asked
+once and its restore token kept. Without any remote desktop the user is told to paste, and
+nothing is typed."""
 
 import os
 import shlex
+import signal
 import stat
 import subprocess
 import tempfile
@@ -19,6 +22,8 @@ from wayland_desktop import GTK_PYTHON, HERE, STEP_TIMEOUT, DesktopError, bin_pa
 HARFPAD = bin_path("harfpad")
 GLYPHDECK = bin_path("glyphdeck")
 QUIET = 1.5  # seconds in which something that must not happen is given to happen
+SESSION_FETCH = "clipboard fetched through the remote desktop session"
+BRIDGE_READ = "clipboard read by another program"
 
 # glyphdeck's start-up file: key 15 types two characters, key 16 one beyond U+FFFF.
 KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "₺€", "𝄞"]
@@ -101,24 +106,23 @@ class GnomeTest(unittest.TestCase):
         result = self.run_program("--press", str(key), program=program)
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def started_line(self, keypad, route):
+        """The trace's word that the remote desktop started, with or without its clipboard."""
+        index = keypad.wait_for_line(rf"remote desktop: started \({route}\)")
+        return keypad.lines()[index]
 
-class PressTests(GnomeTest):
-    def test_harfpad_types_exact_text_in_order_through_mutter(self):
-        keypad = self.start_keypad()
-        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
-        self.assertFalse(any("told the user" in line for line in keypad.lines()))
-        # The keypad is an X11 window on XWayland, not a Wayland one.
-        self.assertIn("harfpad", self.desk.x11("xdotool", "search", "--name", "harfpad",
-                                               "getwindowname", "%@"))
+    def type_bursts(self, keypad):
+        """Two keys, then bursts of all twelve: each forwarded as fast as the command line goes,
+        then at a quick typist's pace; the text exact and in order. Gives the trace's lines of
+        the run."""
         target = self.start_target()
-        self.press(1)
-        self.assertEqual(target.wait_text("ç"), "ç")
-        self.press(12)
-        self.assertEqual(target.wait_text("çŞ"), "çŞ")
-        # Bursts of all twelve keys: each forwarded as fast as the command line goes, then at a
-        # quick typist's pace.
+        start = len(keypad.lines())
+        expected = ""
+        for key in (1, 12):
+            self.press(key)
+            expected += HARFPAD_TEXTS[key]
+            self.assertEqual(target.wait_text(expected), expected)
         burst = [2, 11, 1, 12, 3, 4, 5, 6, 7, 8, 9, 10]
-        expected = "çŞ"
         for pause in (0, 0.12):
             for key in burst:
                 self.press(key)
@@ -127,20 +131,63 @@ class PressTests(GnomeTest):
             self.assertEqual(target.wait_text(expected), expected)
         time.sleep(QUIET)
         self.assertEqual(target.text(), expected)
+        return keypad.lines()[start:]
 
-    def test_each_paste_goes_out_once_the_compositor_has_the_copy(self):
-        """Every fetch of the copy comes through mutter's clipboard bridge, and is known as the
-        bridge's: on mutter 48, which gives the X focus to a window of its own, it was once
-        taken for the field's, so a paste waited out the bridge's bound and the next copy went
-        out before the field had read the text."""
+
+class PressTests(GnomeTest):
+    def test_harfpad_types_exact_text_in_order_through_mutter(self):
+        """Each copy is the session's clipboard, and each paste's fetch its request: none goes
+        through mutter's X11 clipboard bridge."""
         keypad = self.start_keypad()
-        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        self.assertTrue(self.started_line(keypad, "mutter").endswith(", its clipboard on"))
+        self.assertFalse(any("told the user" in line for line in keypad.lines()))
+        # The keypad is an X11 window on XWayland, not a Wayland one.
+        self.assertIn("harfpad", self.desk.x11("xdotool", "search", "--name", "harfpad",
+                                               "getwindowname", "%@"))
+        lines = self.type_bursts(keypad)
+        self.assertEqual(sum(l.endswith(" pasted") for l in lines), 26)
+        self.assertEqual(sum(l.endswith(SESSION_FETCH) for l in lines), 26)
+        self.assertFalse([l for l in lines if l.endswith(BRIDGE_READ)])
+        # An X11 program reads the session's clipboard through mutter: the last key's text,
+        # marked transient for clipboard histories; neither read is taken for a paste.
+        self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard"),
+                         HARFPAD_TEXTS[10])
+        self.assertEqual(self.desk.x11("xclip", "-o", "-selection", "clipboard", "-t",
+                                       "x-kde-passwordManagerHint"), "secret")
+        self.assertEqual(sum(l.endswith(SESSION_FETCH) for l in keypad.lines()), 26)
+
+
+    def test_presses_that_reach_a_busy_keypad_together_stay_exact(self):
+        """Presses that reach the keypad together (it was busy, as right after its start) queue
+        their deliveries, so each next copy is ready the moment the paste's answer is written.
+        The field reads that answer from mutter afterwards, and GTK drops a read that a new
+        clipboard overtakes: with both cores loaded, a copy made at once took the paste's place
+        ("ÇşçŞĞııİ" for "ÇşçŞğĞıİ")."""
+        keypad = self.start_keypad()
+        self.started_line(keypad, "mutter")
         target = self.start_target()
-        start = len(keypad.lines())
-        self.press(7)
-        self.assertEqual(target.wait_text("ö"), "ö")
-        keypad.wait_for_line(r"clipboard read by another program", start)
-        self.assertFalse([l for l in keypad.lines()[start:] if l.endswith(" clipboard fetched")])
+        self.desk.spawn_lines("stress-ng", ["stress-ng", "--cpu", str(2 * (os.cpu_count() or 2)),
+                                            "--timeout", "120s"])
+        burst = [2, 11, 1, 12, 3, 4, 5, 6]
+        expected = ""
+        for _ in range(3):
+            # Stopped, the keypad reads none of the presses, each sent once the last has had
+            # time to reach the bus: they arrive in order and are read together.
+            os.kill(keypad.pid, signal.SIGSTOP)
+            try:
+                presses = []
+                for key in burst:
+                    presses.append(subprocess.Popen(
+                        [self.program, "--press", str(key)],
+                        env=dict(self.desk.env, **self.program_env()),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                    time.sleep(0.2)
+            finally:
+                os.kill(keypad.pid, signal.SIGCONT)
+            for press in presses:
+                self.assertEqual(press.wait(STEP_TIMEOUT), 0)
+            expected += "".join(HARFPAD_TEXTS[k] for k in burst)
+            self.assertEqual(target.wait_text(expected), expected)
 
 
 class HeldModifierTests(GnomeTest):
@@ -228,6 +275,8 @@ class PortalTests(GnomeTest):
         keypad = self.start_keypad()
         keypad.wait_for_line(r"remote desktop: explained before GNOME asks")
         self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(portal\)")
+        # Debian 13's portal has a clipboard for the session, which carries the text.
+        self.assertTrue(self.started_line(keypad, "portal").endswith(", its clipboard on"))
         self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
                          ["consent 1"])
         self.assertIn("persist_mode 2", portal.out_lines())
@@ -236,8 +285,10 @@ class PortalTests(GnomeTest):
             self.assertEqual(f.read().strip(), token)
         self.assertEqual(stat.S_IMODE(os.stat(self.token_file()).st_mode), 0o600)
         target = self.start_target()
+        start = len(keypad.lines())
         self.press(11)
         self.assertEqual(target.wait_text("ş"), "ş")
+        keypad.wait_for_line(SESSION_FETCH, start)
 
         # The next run: no box, no question, the same typing.
         keypad.stop()
@@ -277,6 +328,8 @@ class PortalTests(GnomeTest):
             keypad = self.start_keypad(DBUS_SESSION_BUS_ADDRESS=bus)
             keypad.wait_for_line(r"remote desktop: explained before GNOME asks")
             self.answer_box(keypad, "^harfpad$", r"remote desktop: started \(portal\)")
+            # Debian 12's portal has no clipboard: the text goes on the X11 clipboard.
+            self.assertTrue(self.started_line(keypad, "portal").endswith("started (portal)"))
             self.assertEqual([l for l in portal.out_lines() if l.startswith("consent")],
                              [f"consent {n}" for n in range(1, run + 1)])
             self.assertFalse(os.path.exists(self.token_file()))
@@ -300,7 +353,8 @@ class ShortcutTests(GnomeTest):
         wait_until(lambda: os.path.exists(self.keyfile()), what="the settings key file")
         result = self.run_program("--check-hotkeys")
         lines = result.stdout.decode().splitlines()
-        self.assertEqual(lines[0], "Typing: Ctrl+V through mutter's RemoteDesktop interface")
+        self.assertEqual(lines[0], "Typing: Ctrl+V through mutter's RemoteDesktop interface, the "
+                                   "text on the remote desktop session's clipboard")
         # Written, but headless mutter runs no settings daemon to run them.
         self.assertEqual(len(lines), 13)
         for line in lines[1:]:
@@ -333,6 +387,36 @@ class ShortcutTests(GnomeTest):
 
 
 class NegativeControlTests(GnomeTest):
+    OFF = {"GLYPHDECK_SESSION_CLIPBOARD": "0"}
+
+    def test_without_the_session_clipboard_the_x11_bridge_carries_the_text(self):
+        """The session's clipboard turned off: the text goes the old way, on the X11 clipboard
+        that mutter hands on, still exact, with the bridge's reads and none of the session's."""
+        keypad = self.start_keypad(**self.OFF)
+        self.assertFalse(self.started_line(keypad, "mutter").endswith(", its clipboard on"))
+        check = self.run_program("--check-hotkeys", **self.OFF)
+        self.assertEqual(check.stdout.decode().splitlines()[0],
+                         "Typing: Ctrl+V through mutter's RemoteDesktop interface, the text on "
+                         "the X11 clipboard, which mutter hands on (the session's clipboard is "
+                         "turned off by GLYPHDECK_SESSION_CLIPBOARD=0)")
+        lines = self.type_bursts(keypad)
+        self.assertTrue([l for l in lines if l.endswith(BRIDGE_READ)])
+        self.assertFalse([l for l in lines if l.endswith(SESSION_FETCH)])
+
+    def test_each_paste_goes_out_once_the_compositor_has_the_copy(self):
+        """The old way: every fetch of the copy comes through mutter's clipboard bridge, and is
+        known as the bridge's: on mutter 48, which gives the X focus to a window of its own, it
+        was once taken for the field's, so a paste waited out the bridge's bound and the next
+        copy went out before the field had read the text."""
+        keypad = self.start_keypad(**self.OFF)
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        target = self.start_target()
+        start = len(keypad.lines())
+        self.press(7)
+        self.assertEqual(target.wait_text("ö"), "ö")
+        keypad.wait_for_line(BRIDGE_READ, start)
+        self.assertFalse([l for l in keypad.lines()[start:] if l.endswith(" clipboard fetched")])
+
     def test_without_a_remote_desktop_the_user_is_told_and_nothing_is_typed(self):
         """The keypad on a session bus where neither a portal nor mutter answers: it says so
         once, leaves the text on the clipboard, and the field gets nothing."""
