@@ -1,6 +1,7 @@
 #include "hotkey_health.h"
 
 #include "desktop_grabs.h"
+#include "display_session.h"
 
 namespace gd {
 
@@ -43,6 +44,10 @@ HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids
                       hotkeys.allClear() ? 0 : 1};
     hotkeys.releaseAll();
     return check;
+}
+
+HotkeyCheck inWaylandSession(HotkeyCheck check) {
+    return {std::string(kWaylandCheckLine) + "\n" + check.report, 1};
 }
 
 } // namespace gd

@@ -32,4 +32,8 @@ HotkeyCheck checkHotkeys(std::span<const HotkeyEntry> table, HotkeyIdSource& ids
                          HotkeyRegistrar& registrar, const char* winName,
                          const DesktopGrabs& others = {});
 
+// The same check where the X server is XWayland, whose grabs would say "ok" for keys that
+// Wayland programs never hand over: the report says so first, and the check fails.
+HotkeyCheck inWaylandSession(HotkeyCheck check);
+
 } // namespace gd

@@ -18,7 +18,7 @@ import time
 
 import machine
 from sway_latency import SERVING_NAME
-from wayland_rounds import CLEAR_EVERY, MISSED_AFTER, TEXT, Case, results_of
+from wayland_rounds import TEXT, Case, bare_paste, results_of, take_turns
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # How long the user holds Shift after `--press` has returned: well within the keypad's bound of
@@ -125,17 +125,6 @@ def _measure_into(field, build, rounds, warmup, logs):
             sent = keys.send("up", "Shift_L")
             return lambda: keys.answered(sent)
 
-        def bare_paste():
-            # Measured from the tool's own stamp, taken just before it makes the selection.
-            start = len(bare.out_lines())
-            bare.send("paste " + TEXT.encode().hex())
-
-            def answered():
-                index = bare.wait_for_out("^(ok|error)", start)  # before the lines are read
-                answer = bare.out_lines()[index].split()
-                return int(answer[1]) / 1e9 if answer[0] == "ok" else None
-
-            return answered
 
         prefix, suffix = ("kwin-", "") if field == "GTK" else ("kwin-qt-", ", Qt field")
         cases = [
@@ -144,38 +133,12 @@ def _measure_into(field, build, rounds, warmup, logs):
             Case(prefix + "harfpad-hotkey",
                  "harfpad hotkey (super+c), a kglobalaccel shortcut" + suffix, hotkey),
             Case(prefix + "harfpad-shift-release",
-                 "harfpad --press 1 under a held Shift, from its release" + suffix, under_shift),
+                 "harfpad --press 1 under a held Shift, from its release" + suffix, under_shift,
+                 waits=True),
             Case(prefix + "bare-paste",
-                 "bare paste (data-control + fake input, in process)" + suffix, bare_paste),
+                 "bare paste (data-control + fake input, in process)" + suffix, bare_paste(bare)),
         ]
-        delivered = 0
-        for round_ in range(rounds + warmup):
-            for case in cases:
-                if delivered and delivered % CLEAR_EVERY == 0:
-                    keys.combination("Control_L", "a")
-                    keys.tap("BackSpace")
-                    wait_until(lambda: target.text() == "", what="the field to be emptied")
-                before = len(target.texts())
-                t0 = time.monotonic()
-                answered = case.fire()
-                # Under Shift, nothing may come before Shift is let go.
-                early = case.fire == under_shift and len(target.texts()) > before
-                t1 = None if early else target.wait_change(before, time.monotonic()
-                                                           + MISSED_AFTER)
-                t1 = t1[1] if t1 else None
-                t0 = answered() or t0
-                time.sleep(0.05)  # anything that would come twice comes now
-                delivered += 1
-                if round_ < warmup:
-                    continue
-                if early:
-                    case.wrong.append("before the release")
-                elif t1 is None:
-                    case.missed += 1
-                elif not target.text().endswith(TEXT) or len(target.texts()) != before + 1:
-                    case.wrong.append(target.text()[-3:])
-                else:
-                    case.samples.append((t1 - t0) * 1000)
+        take_turns(cases, keys, target, rounds, warmup)
         with open(os.path.join(logs, f"kwin-harfpad-{field}.log"), "w") as f:
             f.write("\n".join(keypad.lines()))
         return {c.key: c for c in cases}, check

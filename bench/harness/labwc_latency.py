@@ -12,7 +12,7 @@ import os
 import subprocess
 import time
 
-from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
+from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, bare_paste, main, missing, run_apart, take_turns, use_tests_desktops
 
 SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
 # harfpad's key 1, its window at the output's corner without a title bar (labwc_desktop.py's
@@ -57,16 +57,6 @@ def measure(build, rounds, warmup, logs):
             wait_until(target.focused, what="the field to have the focus back")
             time.sleep(KEYPAD_SETTLE)
 
-        def bare_paste():
-            # Measured from the tool's own stamp, taken just before it makes the selection.
-            start = len(bare.out_lines())
-            bare.send("paste " + TEXT.encode().hex())
-
-            def answered():
-                answer = bare.out_lines()[bare.wait_for_out("^(ok|error)", start)].split()
-                return int(answer[1]) / 1e9 if answer[0] == "ok" else None
-
-            return answered
 
         cases = [
             Case("labwc-harfpad-click",
@@ -76,7 +66,7 @@ def measure(build, rounds, warmup, logs):
                  "harfpad keybind (super+c), labwc runs harfpad --press 1",
                  sent_by_keys("tap", "c"), held="Super_L", settled=focus_back),
             Case("labwc-bare-paste", "bare paste (data-control + virtual keyboard, in process)",
-                 bare_paste),
+                 bare_paste(bare)),
         ]
         # The first click gives the field its focus back, from the keypad that took it.
         take_turns(cases, keys, target, rounds, warmup)

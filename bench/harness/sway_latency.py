@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import time
 
-from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, main, missing, run_apart, take_turns, use_tests_desktops
+from wayland_rounds import KEYPAD_SETTLE, TEXT, Case, bare_paste, main, missing, run_apart, take_turns, use_tests_desktops
 
 SERVING_NAME = "org.glyphdeck.harfpad"  # the running keypad's name on the session bus
 # harfpad's key 1, its window floated to the output's corner without a border: where the form
@@ -82,17 +82,6 @@ def _measure_into(field, build, rounds, warmup, logs):
             wait_until(target.focused, what="the field to have the focus back")
             time.sleep(KEYPAD_SETTLE)
 
-        def bare_paste():
-            # Measured from the tool's own stamp, taken just before it makes the selection.
-            start = len(bare.out_lines())
-            bare.send("paste " + TEXT.encode().hex())
-
-            def answered():
-                index = bare.wait_for_out("^(ok|error)", start)  # before the lines are read
-                answer = bare.out_lines()[index].split()
-                return int(answer[1]) / 1e9 if answer[0] == "ok" else None
-
-            return answered
 
         def one_shot_wtype():
             subprocess.Popen(["wtype", TEXT], env=desk.env, stdout=subprocess.DEVNULL,
@@ -111,7 +100,7 @@ def _measure_into(field, build, rounds, warmup, logs):
                  "harfpad binding (super+c), heard on sway's IPC" + suffix, press_binding,
                  held="Super_L", settled=lambda: time.sleep(KEYPAD_SETTLE)),
             Case(prefix + "bare-paste",
-                 "bare paste (data-control + virtual keyboard, in process)" + suffix, bare_paste),
+                 "bare paste (data-control + virtual keyboard, in process)" + suffix, bare_paste(bare)),
             Case(prefix + "wtype", "wtype ç (one-shot)" + suffix, one_shot_wtype,
                  missing("wtype")),
             Case(prefix + "wl-copy-wtype", "wl-copy ç, then wtype ctrl+v" + suffix,

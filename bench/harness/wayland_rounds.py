@@ -25,12 +25,13 @@ class Case:
     """fire() starts a delivery and may give a function that tells when its input went out (else
     the delivery is timed from fire()); held: a key the user holds meanwhile (a binding's
     modifier); settled(): waits, bounded, until the next case can start (a click's focus back in
-    the field)."""
+    the field); waits: the text must not come before fire() returns (a paste held back until
+    the user lets go of a key), else it counts as wrong."""
 
-    def __init__(self, key, label, fire, absent=None, held=None, settled=None):
+    def __init__(self, key, label, fire, absent=None, held=None, settled=None, waits=False):
         self.key, self.label, self.fire = key, label, fire
         self.absent = absent  # why it is not measured here
-        self.held, self.settled = held, settled
+        self.held, self.settled, self.waits = held, settled, waits
         self.samples, self.missed, self.wrong = [], 0, []
 
 
@@ -64,8 +65,9 @@ def take_turns(cases, keys, target, rounds, warmup):
             before = len(target.texts())
             t0 = time.monotonic()
             answered = case.fire()
+            early = case.waits and len(target.texts()) > before
             # The time the field itself gives its next change (no polling delay in it).
-            change = target.wait_change(before, t0 + MISSED_AFTER)
+            change = None if early else target.wait_change(before, t0 + MISSED_AFTER)
             t1 = change[1] if change else None
             if answered:
                 t0 = answered() or t0
@@ -77,12 +79,32 @@ def take_turns(cases, keys, target, rounds, warmup):
             delivered += 1
             if round_ < warmup:
                 continue
-            if t1 is None:
+            if early:
+                case.wrong.append("before the release")
+            elif t1 is None:
                 case.missed += 1
             elif not target.text().endswith(TEXT) or len(target.texts()) != before + 1:
                 case.wrong.append(target.text()[-3:])
             else:
                 case.samples.append((t1 - t0) * 1000)
+
+
+def bare_paste(bare):
+    """The fire() of a case of bench/tools/bare_paste_wayland, running as bare: measured from
+    the tool's own stamp, taken just before it makes the selection."""
+
+    def fire():
+        start = len(bare.out_lines())
+        bare.send("paste " + TEXT.encode().hex())
+
+        def answered():
+            index = bare.wait_for_out("^(ok|error)", start)  # before the lines are read
+            answer = bare.out_lines()[index].split()
+            return int(answer[1]) / 1e9 if answer[0] == "ok" else None
+
+        return answered
+
+    return fire
 
 
 def results_of(cases):

@@ -1,6 +1,5 @@
 #include "offscreen_desktop.h"
 
-#include "display_session.h"
 #include "hotkey_health.h"
 #include "qt_delivery_ports.h"
 #include "timing_overrides.h"
@@ -17,14 +16,12 @@ OffscreenDesktop::OffscreenDesktop(desktop::DesktopProgram program, bool wayland
 int OffscreenDesktop::checkHotkeys(std::FILE* out) {
     UnavailableRegistrar none(kNoDisplay);
     CountingIdSource ids;
-    const HotkeyCheck check =
-        gd::checkHotkeys(program_.hotkeys, ids, none, winKeyName(Desktop::X11));
+    HotkeyCheck check = gd::checkHotkeys(program_.hotkeys, ids, none, winKeyName(Desktop::X11));
     if (waylandSession_)
-        std::fprintf(out, "%.*s\n", static_cast<int>(kWaylandCheckLine.size()),
-                     kWaylandCheckLine.data());
+        check = inWaylandSession(check);
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
-    return waylandSession_ ? 1 : check.exitStatus;
+    return check.exitStatus;
 }
 
 std::unique_ptr<DeliveryPorts> OffscreenDesktop::deliveryPorts(desktop::HostContext& context) {

@@ -24,4 +24,19 @@ void EventPump::readable() {
         afterDispatch_();
 }
 
+std::unique_ptr<EventPump> followWindowList(Connection& connection, std::function<void()> changed,
+                                            std::string& whyNot) {
+    if (!connection.roundtrip() || !connection.roundtrip()) {
+        whyNot = "the compositor went away";
+        return nullptr;
+    }
+    return std::make_unique<EventPump>(
+        connection,
+        [changed = std::move(changed)] {
+            if (changed)
+                changed();
+        },
+        [] {});
+}
+
 } // namespace gd::wayland

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace gd::wayland {
 
@@ -25,5 +27,13 @@ class EventPump final : public QObject {
     std::function<void()> afterDispatch_;
     std::function<void()> lost_;
 };
+
+// A list of windows the compositor sends on a connection of our own, its listener just added:
+// the first round trip brings the windows there are, the second their state; the events after
+// them are read as they come, changed (where given) running after each batch. Null, with the
+// reason in whyNot, when the compositor went away meanwhile. Losing the connection is told by
+// the delivery's own.
+std::unique_ptr<EventPump> followWindowList(Connection& connection, std::function<void()> changed,
+                                            std::string& whyNot);
 
 } // namespace gd::wayland

@@ -70,19 +70,8 @@ std::unique_ptr<ForeignToplevels> ForeignToplevels::open(std::string ownAppId,
     self->manager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
         connection.bindOwn(zwlr_foreign_toplevel_manager_v1_interface, kNewestVersion));
     zwlr_foreign_toplevel_manager_v1_add_listener(self->manager_, &kManagerListener, self.get());
-    // The first round trip brings the toplevels there are, the second their state.
-    if (!connection.roundtrip() || !connection.roundtrip()) {
-        whyNot = "the compositor went away";
-        return nullptr;
-    }
-    self->pump_ = std::make_unique<EventPump>(
-        connection,
-        [raw = self.get()] {
-            if (raw->focusChanged_)
-                raw->focusChanged_();
-        },
-        [] {}); // the delivery's own connection tells of that
-    return self;
+    self->pump_ = followWindowList(connection, self->focusChanged_, whyNot);
+    return self->pump_ ? std::move(self) : nullptr;
 }
 
 bool ForeignToplevels::offered() {

@@ -2,14 +2,12 @@
 
 #include <QCoreApplication>
 
-#include "compositor_ports.h"
-#include "delivery_settings.h"
+#include "compositor_desktop.h"
 #include "hotkey_check.h"
 #include "hotkey_health.h"
 #include "kglobalaccel_registrar.h"
 #include "plasma_windows.h"
 #include "seat_layout.h"
-#include "wayland_notice.h"
 
 namespace gd::wayland {
 namespace {
@@ -42,7 +40,7 @@ openKGlobalAccel(const char* program, const KGlobalAccelRegistrar::Pressed& pres
 } // namespace
 
 KWinDesktop::KWinDesktop(desktop::DesktopProgram program, bool waylandSession)
-    : program_(program), waylandSession_(waylandSession) {}
+    : CompositorDesktop(program, waylandSession) {}
 
 KWinDesktop::~KWinDesktop() = default;
 
@@ -53,48 +51,32 @@ int KWinDesktop::checkHotkeys(std::FILE* out) {
         char name[] = "check";
         char* argv[] = {name, nullptr};
         QCoreApplication app(argc, argv); // for the session bus
-        registrar = openKGlobalAccel(program_.name, {}, {});
+        registrar = openKGlobalAccel(program().name, {}, {});
         if (registrar) {
             CountingIdSource ids;
             const HotkeyCheck check =
-                gd::checkHotkeys(program_.hotkeys, ids, *registrar, winKeyName(Desktop::Wayland));
+                gd::checkHotkeys(program().hotkeys, ids, *registrar, winKeyName(Desktop::Wayland));
             std::fputs(check.report.c_str(), out);
             std::fflush(out);
             return check.exitStatus;
         }
     }
-    return x11::checkHotkeys(program_.hotkeys, waylandSession_, out);
+    return x11::checkHotkeys(program().hotkeys, waylandSession(), out);
 }
 
 std::unique_ptr<DeliveryPorts> KWinDesktop::deliveryPorts(desktop::HostContext& context) {
     std::string windowsWhyNot;
     windows_ = PlasmaWindows::open(context.poke, windowsWhyNot);
-    CompositorPorts opened = openCompositorPorts(context, windows_.get(), windowsWhyNot);
-    onX11_ = context.x11 != nullptr;
-    ownPorts_ = opened.own;
-    whyNot_ = opened.whyNot;
-    return std::move(opened.ports);
+    return openPorts(context, windows_.get(), windowsWhyNot);
 }
 
 std::unique_ptr<HotkeyRegistrar> KWinDesktop::hotkeys(desktop::HostContext& context,
                                                       desktop::HotkeyPressed pressed,
                                                       desktop::HotkeysMoved moved) {
     // kglobalaccel's shortcuts reach every window; X11 grabs on XWayland would not.
-    if (auto registrar = openKGlobalAccel(program_.name, pressed, moved))
+    if (auto registrar = openKGlobalAccel(program().name, pressed, moved))
         return registrar;
-    return hotkeysBesideTheCompositor(context, ownPorts_);
-}
-
-DeliveryTiming KWinDesktop::timing() const {
-    return x11::x11DeliveryTiming();
-}
-
-Desktop KWinDesktop::keyNaming() const {
-    return keyNamingBesideTheCompositor(onX11_, ownPorts_);
-}
-
-void KWinDesktop::started(const QString& caption, std::function<void(std::string_view)>) {
-    tellIfWaylandSession(waylandSession_, caption, QString::fromUtf8(program_.name), whyNot_);
+    return CompositorDesktop::hotkeys(context, pressed, moved);
 }
 
 } // namespace gd::wayland

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "desktop_backend.h"
+#include "compositor_desktop.h"
 
 namespace gd::wayland {
 
 class PlasmaWindows;
 
-class KWinDesktop final : public desktop::DesktopBackend {
+class KWinDesktop final : public CompositorDesktop {
   public:
     KWinDesktop(desktop::DesktopProgram program, bool waylandSession);
     ~KWinDesktop() override;
@@ -20,20 +20,13 @@ class KWinDesktop final : public desktop::DesktopBackend {
     // Through kglobalaccel where it answers, else as on X11.
     int checkHotkeys(std::FILE* out) override;
     std::unique_ptr<DeliveryPorts> deliveryPorts(desktop::HostContext& context) override;
+    // kglobalaccel's global shortcuts where it answers.
     std::unique_ptr<HotkeyRegistrar> hotkeys(desktop::HostContext& context,
                                              desktop::HotkeyPressed pressed,
                                              desktop::HotkeysMoved moved) override;
-    DeliveryTiming timing() const override;
-    Desktop keyNaming() const override;
-    void started(const QString& caption, std::function<void(std::string_view)> trace) override;
 
   private:
-    desktop::DesktopProgram program_;
-    bool waylandSession_;
     std::unique_ptr<PlasmaWindows> windows_;
-    bool onX11_ = false;
-    bool ownPorts_ = false;
-    std::string whyNot_; // why the compositor cannot deliver, if so
 };
 
 } // namespace gd::wayland

@@ -111,19 +111,8 @@ std::unique_ptr<PlasmaWindows> PlasmaWindows::open(std::function<void()> focusCh
     self->manager_ = static_cast<org_kde_plasma_window_management*>(
         connection.bindOwn(org_kde_plasma_window_management_interface, kNewestVersion));
     org_kde_plasma_window_management_add_listener(self->manager_, &kManagerListener, self.get());
-    // The first round trip brings the windows there are, the second their state.
-    if (!connection.roundtrip() || !connection.roundtrip()) {
-        whyNot = "the compositor went away";
-        return nullptr;
-    }
-    self->pump_ = std::make_unique<EventPump>(
-        connection,
-        [raw = self.get()] {
-            if (raw->focusChanged_)
-                raw->focusChanged_();
-        },
-        [] {}); // the delivery's own connection tells of that
-    return self;
+    self->pump_ = followWindowList(connection, self->focusChanged_, whyNot);
+    return self->pump_ ? std::move(self) : nullptr;
 }
 
 PlasmaWindows::PlasmaWindows(std::function<void()> focusChanged)

@@ -3,17 +3,14 @@
 #include <QCoreApplication>
 
 #include "compositor_bindings.h"
-#include "compositor_ports.h"
-#include "delivery_settings.h"
 #include "foreign_toplevels.h"
 #include "sway_ipc.h"
-#include "wayland_notice.h"
 
 namespace gd::wayland {
 
 WlrootsDesktop::WlrootsDesktop(desktop::DesktopProgram program, Compositor compositor,
                                bool waylandSession)
-    : program_(program), compositor_(compositor), waylandSession_(waylandSession) {}
+    : CompositorDesktop(program, waylandSession), compositor_(compositor) {}
 
 WlrootsDesktop::~WlrootsDesktop() = default;
 
@@ -28,7 +25,7 @@ int WlrootsDesktop::checkHotkeys(std::FILE* out) {
                                : ForeignToplevels::offered() ? Return::ToplevelList
                                                              : Return::AltTab;
     const instance::BindingsCheck check = instance::checkCompositorBindings(
-        program_.hotkeys, program_.name, messageSubject(compositor_), format, clickReturn);
+        program().hotkeys, program().name, messageSubject(compositor_), format, clickReturn);
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
     return check.exitStatus;
@@ -45,30 +42,7 @@ std::unique_ptr<DeliveryPorts> WlrootsDesktop::deliveryPorts(desktop::HostContex
         windows_ = ForeignToplevels::open(QCoreApplication::applicationName().toStdString(),
                                           context.poke, windowsWhyNot);
     }
-    CompositorPorts opened =
-        openCompositorPorts(context, windows_.get(), windowsWhyNot, std::move(keymapResets));
-    onX11_ = context.x11 != nullptr;
-    ownPorts_ = opened.own;
-    whyNot_ = opened.whyNot;
-    return std::move(opened.ports);
-}
-
-std::unique_ptr<HotkeyRegistrar> WlrootsDesktop::hotkeys(desktop::HostContext& context,
-                                                         desktop::HotkeyPressed,
-                                                         desktop::HotkeysMoved) {
-    return hotkeysBesideTheCompositor(context, ownPorts_);
-}
-
-DeliveryTiming WlrootsDesktop::timing() const {
-    return x11::x11DeliveryTiming();
-}
-
-Desktop WlrootsDesktop::keyNaming() const {
-    return keyNamingBesideTheCompositor(onX11_, ownPorts_);
-}
-
-void WlrootsDesktop::started(const QString& caption, std::function<void(std::string_view)>) {
-    tellIfWaylandSession(waylandSession_, caption, QString::fromUtf8(program_.name), whyNot_);
+    return openPorts(context, windows_.get(), windowsWhyNot, std::move(keymapResets));
 }
 
 } // namespace gd::wayland

@@ -5,7 +5,6 @@
 
 #include "desktop_grab_probe.h"
 #include "desktop_names.h"
-#include "display_session.h"
 #include "hotkey_grabs.h"
 #include "hotkey_health.h"
 
@@ -37,11 +36,10 @@ int checkHotkeys(std::span<const HotkeyEntry> table, bool waylandSession, std::F
         check = checkOn(connection.get(), screen, table);
     }
     if (waylandSession)
-        std::fprintf(out, "%.*s\n", static_cast<int>(kWaylandCheckLine.size()),
-                     kWaylandCheckLine.data());
+        check = inWaylandSession(check);
     std::fputs(check.report.c_str(), out);
     std::fflush(out);
-    return waylandSession ? 1 : check.exitStatus;
+    return check.exitStatus;
 }
 
 } // namespace gd::x11
