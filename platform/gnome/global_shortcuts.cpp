@@ -56,10 +56,9 @@ void registerTypes() {
     (void)registered;
 }
 
-// The ids a Response's "shortcuts" lists.
-std::vector<std::string> listedIds(const QVariantMap& results) {
+// The ids a list of shortcuts (a(sa{sv})) holds.
+std::vector<std::string> listedIds(const QVariant& value) {
     std::vector<std::string> ids;
-    const QVariant value = results.value(QStringLiteral("shortcuts"));
     if (!value.canConvert<QDBusArgument>())
         return ids;
     for (const PortalShortcut& shortcut : qdbus_cast<QList<PortalShortcut>>(value))
@@ -95,6 +94,8 @@ GlobalShortcuts::GlobalShortcuts(QDBusConnection bus, std::string program,
         held_[portalShortcutId(entry)] = false;
     bus_.connect(kPortalService, kPortalPath, kInterface, QStringLiteral("Activated"), this,
                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus_.connect(kPortalService, kPortalPath, kInterface, QStringLiteral("ShortcutsChanged"), this,
+                 SLOT(shortcutsChanged(QDBusMessage)));
     request(QStringLiteral("CreateSession"), {},
             {{QStringLiteral("session_handle_token"), QStringLiteral("gdshortcuts")}});
     // What the portal already holds decides every status: wait for it, bounded.
@@ -141,16 +142,12 @@ HotkeyStatus GlobalShortcuts::statusOf(const std::string& shortcut) const {
         return {false, whyNot_.toStdString()};
     if (held_.at(shortcut))
         return {true, {}, kWay};
-    switch (state_) {
-    case State::Listed:
-        return {false, hooks_.pressed ? std::string("being bound through ") + kWay
-                                      : "not bound through " + std::string(kWay) + " yet (" +
-                                            program_ + " asks when it starts)"};
-    case State::Binding:
+    if (state_ == State::Binding || (state_ == State::Listed && bindQueued_))
         return {false, std::string("being bound through ") + kWay};
-    default:
-        return {false, std::string("not allowed through ") + kWay};
-    }
+    if (state_ == State::Listed && !hooks_.pressed)
+        return {false, "not bound through " + std::string(kWay) + " yet (" + program_ +
+                           " asks when it starts)"};
+    return {false, std::string("not held by ") + kWay + ": not allowed, or removed in Settings"};
 }
 
 void GlobalShortcuts::bindMissing() {
@@ -218,7 +215,7 @@ void GlobalShortcuts::response(uint response, const QVariantMap& results) {
         break;
     case State::Listing: {
         state_ = State::Listed;
-        holdOnly(listedIds(results));
+        hold(listedIds(results.value(QStringLiteral("shortcuts"))));
         const auto kept = std::count_if(held_.begin(), held_.end(),
                                         [](const auto& shortcut) { return shortcut.second; });
         trace(QStringLiteral("global shortcuts: %1 of %2 kept by the portal")
@@ -230,7 +227,8 @@ void GlobalShortcuts::response(uint response, const QVariantMap& results) {
     }
     case State::Binding:
         state_ = State::Bound;
-        holdOnly(response == 0 ? listedIds(results) : std::vector<std::string>());
+        hold(response == 0 ? listedIds(results.value(QStringLiteral("shortcuts")))
+                           : std::vector<std::string>());
         trace(response == 0 ? QStringLiteral("global shortcuts: bound")
                             : QStringLiteral("global shortcuts: the user did not allow them"));
         break;
@@ -239,12 +237,12 @@ void GlobalShortcuts::response(uint response, const QVariantMap& results) {
     }
 }
 
-void GlobalShortcuts::holdOnly(const std::vector<std::string>& listed) {
+void GlobalShortcuts::hold(const std::vector<std::string>& listed, bool replacing) {
     std::vector<std::pair<HotkeyId, HotkeyStatus>> moved;
     for (auto& [shortcut, held] : held_) {
         const bool now = std::find(listed.begin(), listed.end(), shortcut) != listed.end();
         // What the portal listed before a bind stays held; a bind answers for the rest.
-        held = held || now;
+        held = now || (held && !replacing);
         if (const auto id = ids_.find(shortcut); id != ids_.end())
             moved.emplace_back(id->second, statusOf(shortcut));
     }
@@ -261,6 +259,15 @@ void GlobalShortcuts::activated(const QDBusObjectPath& session, const QString& s
         hooks_.pressed(id->second);
 }
 
+void GlobalShortcuts::shortcutsChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 2 || arguments[0].value<QDBusObjectPath>().path() != session_ ||
+        state_ == State::Over)
+        return;
+    trace(QStringLiteral("global shortcuts: changed by the user"));
+    hold(listedIds(arguments[1]), true);
+}
+
 void GlobalShortcuts::closed() {
     fail(QStringLiteral("the desktop closed the GlobalShortcuts session"));
 }
@@ -271,9 +278,7 @@ void GlobalShortcuts::fail(const QString& why) {
     state_ = State::Over;
     whyNot_ = why;
     trace(QStringLiteral("global shortcuts: ") + why);
-    for (auto& [shortcut, held] : held_)
-        held = false;
-    holdOnly({});
+    hold({}, true);
     if (waiting_)
         waiting_->quit();
 }

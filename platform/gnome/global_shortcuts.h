@@ -10,6 +10,7 @@
 //   GlobalShortcuts shortcuts(bus, table, {pressed, moved, trace});
 //   shortcuts.registerHotkey(id, modifiers, key);       // listed: held; else bound afterwards
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QEventLoop>
 #include <QObject>
@@ -54,6 +55,8 @@ class GlobalShortcuts final : public QObject, public HotkeyRegistrar {
     void response(uint response, const QVariantMap& results);
     void activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
                    const QVariantMap& options);
+    // The user changed or removed shortcuts (in GNOME's Settings): what the portal holds now.
+    void shortcutsChanged(const QDBusMessage& message);
     void closed();
 
   private:
@@ -61,9 +64,9 @@ class GlobalShortcuts final : public QObject, public HotkeyRegistrar {
 
     void request(const QString& method, const QVariantList& arguments, QVariantMap options);
     void bindMissing();
-    // The portal holds these for us now, besides those it listed before: every registered
-    // combination's status is told again.
-    void holdOnly(const std::vector<std::string>& listed);
+    // The portal holds these for us now (besides those it listed before, unless replacing):
+    // every registered combination's status is told again.
+    void hold(const std::vector<std::string>& listed, bool replacing = false);
     HotkeyStatus statusOf(const std::string& shortcut) const;
     void fail(const QString& why);
     void trace(const QString& line) const;

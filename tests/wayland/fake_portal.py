@@ -17,7 +17,8 @@ the user's choice, so a later session lists them; a session needs an application
 portals require. Each BindShortcuts is printed as "bind APP ID=TRIGGER ..." and, where it brings
 shortcuts the application had not bound, "shortcut consent N" (the user asked). The user's key
 presses stand in the control interface org.glyphdeck.test.FakePortal: Press(app, ids) sends
-Activated then Deactivated for each id in turn, Activate and Deactivate one of the two.
+Activated then Deactivated for each id in turn, Activate and Deactivate one of the two; Unbind
+(app, id) is the user removing a shortcut in Settings (ShortcutsChanged).
 """
 
 import itertools
@@ -142,16 +143,23 @@ class GlobalShortcutsPortal(dbus.service.Object):
     def Deactivated(self, session, shortcut, timestamp, options):
         pass
 
+    @dbus.service.signal(SHORTCUTS, signature="oa(sa{sv})")
+    def ShortcutsChanged(self, session, shortcuts):
+        pass
+
+    def live_sessions(self, app_id):
+        """The sessions of app_id whose program is still on the bus."""
+        bus = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        return [dbus.ObjectPath(path) for path, (sender, app) in self.shortcut_sessions.items()
+                if app == app_id and bus.NameHasOwner(sender, dbus_interface="org.freedesktop.DBus")]
+
     def each_session(self, app_id, shortcut, signal):
-        """The signal for every session of app_id whose program is still on the bus, where the
-        shortcut is bound."""
+        """The signal for every live session of app_id, where the shortcut is bound."""
         if shortcut not in self.bound.get(app_id, {}):
             raise dbus.exceptions.DBusException(f"{app_id} has no shortcut {shortcut}")
-        bus = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
-        for path, (sender, app) in list(self.shortcut_sessions.items()):
-            if app == app_id and bus.NameHasOwner(sender, dbus_interface="org.freedesktop.DBus"):
-                signal(dbus.ObjectPath(path), shortcut, dbus.UInt64(int(time.time() * 1000)),
-                       dbus.Dictionary({}, signature="sv"))
+        for path in self.live_sessions(app_id):
+            signal(path, shortcut, dbus.UInt64(int(time.time() * 1000)),
+                   dbus.Dictionary({}, signature="sv"))
 
     @dbus.service.method(CONTROL, in_signature="sas", out_signature="")
     def Press(self, app_id, shortcuts):
@@ -166,6 +174,12 @@ class GlobalShortcutsPortal(dbus.service.Object):
     @dbus.service.method(CONTROL, in_signature="ss", out_signature="")
     def Deactivate(self, app_id, shortcut):
         self.each_session(str(app_id), str(shortcut), self.Deactivated)
+
+    @dbus.service.method(CONTROL, in_signature="ss", out_signature="")
+    def Unbind(self, app_id, shortcut):
+        del self.bound[str(app_id)][str(shortcut)]
+        for path in self.live_sessions(str(app_id)):
+            self.ShortcutsChanged(path, self.shortcut_list(str(app_id)))
 
 
 class Portal(GlobalShortcutsPortal):

@@ -172,6 +172,18 @@ class GlobalShortcutBindingTests(PortalShortcutsTest):
         self.press_shortcuts("harfpad", 11, 6)
         self.assertEqual(target.wait_text("şİ"), "şİ")
 
+        # The user removes Super+S in Settings: the keypad hears it, the check says so.
+        start = len(keypad.lines())
+        self.press_shortcuts("harfpad", 11, method="Unbind")
+        removed = "not held by GNOME's GlobalShortcuts portal: not allowed, or removed in Settings"
+        keypad.wait_for_line(r"hotkey Super \+ S: refused, " + removed, start)
+        self.assertFalse([l for l in keypad.lines()[start:] if "Super + Shift + S: refused" in l])
+        status, lines = self.check_lines()
+        self.assertEqual(status, 1)
+        self.assertEqual(lines[11:], ["Super + S: not bound through GNOME's GlobalShortcuts "
+                                      "portal yet (harfpad asks when it starts)",
+                                      f"Super + Shift + S: {PORTAL_WAY}"])
+
 
 class GlobalShortcutNegativeControlTests(PortalShortcutsTest):
     def test_a_portal_without_global_shortcuts_leaves_them_to_gnome_custom_shortcuts(self):
