@@ -6,9 +6,11 @@
 // every shortcut listed asks nothing; one that finds some missing binds them, and the portal asks
 // the user. A press comes as the Activated signal of our session.
 //
-//   GlobalShortcuts::offered(bus)                       // the portal has the interface
-//   GlobalShortcuts shortcuts(bus, table, {pressed, moved, trace});
-//   shortcuts.registerHotkey(id, modifiers, key);       // listed: held; else bound afterwards
+//   GlobalShortcuts::offered(bus)                          // the portal has the interface
+//   GlobalShortcuts shortcuts(bus, "harfpad", table, {pressed, moved, trace});
+//   shortcuts.registerHotkey(id, modifiers, key);          // listed: held; else bound after
+//
+// Without `pressed` (--check-hotkeys) it only lists: nothing is bound or asked.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
