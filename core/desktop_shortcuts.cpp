@@ -20,6 +20,25 @@ std::string gtkAccelerator(const HotkeyEntry& entry) {
     return text;
 }
 
+std::string portalShortcutId(const HotkeyEntry& entry) {
+    return "key-" + std::to_string(entry.keyNumber);
+}
+
+std::string portalTrigger(const HotkeyEntry& entry) {
+    std::string text;
+    if (entry.modifiers & MOD_CONTROL)
+        text += "CTRL+";
+    if (entry.modifiers & MOD_ALT)
+        text += "ALT+";
+    if (entry.modifiers & MOD_SHIFT)
+        text += "SHIFT+";
+    if (entry.modifiers & MOD_WIN)
+        text += "LOGO+";
+    // The key's keysym name, as in GTK's accelerators.
+    text += static_cast<char>(std::tolower(static_cast<unsigned char>(entry.key & 0x7F)));
+    return text;
+}
+
 std::string pressCommand(const std::string& programPath, int keyNumber) {
     const bool plain = std::all_of(programPath.begin(), programPath.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';

@@ -20,6 +20,11 @@ struct DesktopShortcut {
 // "<Super><Shift>c" for Win+Shift+C: the form GNOME's settings store.
 std::string gtkAccelerator(const HotkeyEntry& entry);
 
+// The GlobalShortcuts portal's names for entry: an id that stays the same between runs
+// ("key-3"), and the trigger asked for in the XDG shortcuts form ("LOGO+SHIFT+c", "CTRL+1").
+std::string portalShortcutId(const HotkeyEntry& entry);
+std::string portalTrigger(const HotkeyEntry& entry);
+
 // The command a shortcut runs: the program's path, quoted for a shell-like split, and
 // "--press N".
 std::string pressCommand(const std::string& programPath, int keyNumber);

@@ -13,9 +13,11 @@
 
 #include "delivery_settings.h"
 #include "display_session.h"
+#include "global_shortcuts.h"
 #include "hotkey_check.h"
 #include "hotkey_health.h"
 #include "message_box.h"
+#include "portal_registry.h"
 #include "remote_desktop.h"
 #include "remote_desktop_clipboard.h"
 #include "remote_desktop_keys.h"
@@ -98,17 +100,23 @@ int GnomeDesktop::checkHotkeys(std::FILE* out) {
     char name[] = "check";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
+    const bool portalShortcuts = this->portalShortcuts();
     QString whyNot;
     const auto remote = RemoteDesktop::find(whyNot);
     const std::string typing =
         remote ? "Typing: Ctrl+V through " + routeName(*remote) + ", the text on " +
                      clipboardWay(*remote)
                : std::string(kPasteYourselfCheckLine) + " (" + whyNot.toStdString() + ")";
-    ShortcutRegistrar registrar(GnomeShortcuts::open(), owner(name_), program_.hotkeys,
-                                settingsDaemonRuns());
+    std::unique_ptr<HotkeyRegistrar> registrar;
+    if (portalShortcuts)
+        registrar = std::make_unique<GlobalShortcuts>(QDBusConnection::sessionBus(), name_,
+                                                      program_.hotkeys, GlobalShortcuts::Hooks{});
+    else
+        registrar = std::make_unique<ShortcutRegistrar>(GnomeShortcuts::open(), owner(name_),
+                                                        program_.hotkeys, settingsDaemonRuns());
     CountingIdSource ids;
     const HotkeyCheck check =
-        gd::checkHotkeys(program_.hotkeys, ids, registrar, winKeyName(Desktop::X11));
+        gd::checkHotkeys(program_.hotkeys, ids, *registrar, winKeyName(Desktop::X11));
     std::fprintf(out, "%s\n%s", typing.c_str(), check.report.c_str());
     std::fflush(out);
     return remote && check.exitStatus == 0 ? 0 : 1;
@@ -137,10 +145,20 @@ std::unique_ptr<DeliveryPorts> GnomeDesktop::deliveryPorts(desktop::HostContext&
     return x11::portsUnderQt(context, keys_.get(), clipboard_.get());
 }
 
-std::unique_ptr<HotkeyRegistrar>
-GnomeDesktop::hotkeys(desktop::HostContext&, desktop::HotkeyPressed, desktop::HotkeysMoved) {
+std::unique_ptr<HotkeyRegistrar> GnomeDesktop::hotkeys(desktop::HostContext& context,
+                                                       desktop::HotkeyPressed pressed,
+                                                       desktop::HotkeysMoved moved) {
     if (!onX11_)
         return std::make_unique<UnavailableRegistrar>("no X11 display");
+    if (portalShortcuts()) {
+        context.trace("hotkeys: through GNOME's GlobalShortcuts portal");
+        const qt::Trace& trace = context.trace;
+        return std::make_unique<GlobalShortcuts>(
+            QDBusConnection::sessionBus(), name_, program_.hotkeys,
+            GlobalShortcuts::Hooks{std::move(pressed), std::move(moved),
+                                   [&trace](const QString& line) { trace(line.toStdString()); }});
+    }
+    context.trace("hotkeys: GNOME custom shortcuts (the portal has no global shortcuts)");
     // GNOME's custom shortcuts run --press: nothing to hear here.
     return std::make_unique<ShortcutRegistrar>(GnomeShortcuts::open(), owner(name_),
                                                program_.hotkeys, settingsDaemonRuns());
@@ -152,7 +170,7 @@ DeliveryTiming GnomeDesktop::timing() const {
 }
 
 void GnomeDesktop::beforeHotkeys(const QString& caption) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || portalShortcuts())
         return;
     const auto shortcuts = GnomeShortcuts::open();
     if (!shortcuts)
@@ -182,6 +200,15 @@ void GnomeDesktop::beforeHotkeys(const QString& caption) {
     QFile(marker).open(QIODevice::WriteOnly);
     if (yes)
         createShortcuts(*shortcuts, owner(name_), program_.hotkeys);
+}
+
+bool GnomeDesktop::portalShortcuts() {
+    if (!portalShortcuts_) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        registerWithPortal(bus, QString::fromStdString(name_));
+        portalShortcuts_ = GlobalShortcuts::offered(bus);
+    }
+    return *portalShortcuts_;
 }
 
 void GnomeDesktop::started(const QString& caption, std::function<void(std::string_view)> trace) {

@@ -3,12 +3,14 @@
 // no data-control) but runs XWayland: the keypad runs on XWayland; Ctrl+V goes through GNOME's
 // remote desktop (the portal, or mutter's own interface where no portal answers), and our text
 // is the remote desktop session's own clipboard where the session offers one, else the X11
-// clipboard, which the compositor hands to Wayland windows; the hotkeys are GNOME custom
-// shortcuts that run --press N. Without XWayland the keypad can only put a key's text on the
+// clipboard, which the compositor hands to Wayland windows; the hotkeys are shortcuts of the
+// GlobalShortcuts portal where the portal has it, else GNOME custom shortcuts that run
+// --press N. Without XWayland the keypad can only put a key's text on the
 // clipboard, and says so.
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,8 @@ class GnomeDesktop final : public desktop::DesktopBackend {
 
     // Qt runs on XWayland (QT_QPA_PLATFORM=xcb) unless a platform was asked for.
     void chooseQtPlatform() override;
-    // How typing goes and how each combination is held by GNOME's shortcuts; without XWayland
+    // How typing goes and how each combination is held (the portal's global shortcuts or GNOME's
+    // custom ones); without XWayland
     // only the first line, and the X11 check follows.
     int checkHotkeys(std::FILE* out) override;
     std::unique_ptr<DeliveryPorts> deliveryPorts(desktop::HostContext& context) override;
@@ -40,7 +43,8 @@ class GnomeDesktop final : public desktop::DesktopBackend {
                                              desktop::HotkeysMoved moved) override;
     DeliveryTiming timing() const override;
     Desktop keyNaming() const override { return Desktop::X11; }
-    // Offers once, in a box, to create the GNOME shortcuts that are missing.
+    // Offers once, in a box, to create the GNOME custom shortcuts that are missing, where the
+    // portal holds no global shortcuts.
     void beforeHotkeys(const QString& caption) override;
     // Starts the remote desktop session (explained first where the portal will ask the user),
     // or tells the user to paste with Ctrl+V where there is none.
@@ -50,6 +54,9 @@ class GnomeDesktop final : public desktop::DesktopBackend {
     // The box that says why GNOME is about to ask; go once it is closed.
     void explain(std::function<void()> go);
     void tell(const std::string& whyNot);
+    // The session bus's portal holds global shortcuts: asked once, after telling the portal who
+    // we are (before any other request of ours reaches it).
+    bool portalShortcuts();
 
     desktop::DesktopProgram program_;
     std::string name_;
@@ -64,6 +71,7 @@ class GnomeDesktop final : public desktop::DesktopBackend {
     std::unique_ptr<RemoteDesktopClipboard> clipboard_; // remote_'s, where it has one
     std::string whyNot_;                                // why there is no remote desktop
     bool told_ = false;
+    std::optional<bool> portalShortcuts_;
 };
 
 } // namespace gd::gnome

@@ -18,6 +18,16 @@ TEST(DesktopShortcuts, AcceleratorsAreGtksNamesOfTheKeys) {
     EXPECT_EQ(gtkAccelerator(kCtrlShift8), "<Primary><Shift>8");
 }
 
+TEST(DesktopShortcuts, PortalTriggersAreTheXdgFormOfTheKeys) {
+    EXPECT_EQ(portalTrigger(kSuperC), "LOGO+c");
+    EXPECT_EQ(portalTrigger(kSuperShiftS), "SHIFT+LOGO+s");
+    EXPECT_EQ(portalTrigger(kCtrl1), "CTRL+1");
+    EXPECT_EQ(portalTrigger(kCtrlShift8), "CTRL+SHIFT+8");
+    // The id follows the key, not the combination.
+    EXPECT_EQ(portalShortcutId(kSuperShiftS), "key-12");
+    EXPECT_EQ(portalShortcutId(kCtrl1), "key-1");
+}
+
 TEST(DesktopShortcuts, CommandQuotesAPathThatASplitWouldBreak) {
     const struct {
         const char* path;
