@@ -19,10 +19,10 @@ template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
 
 // XKB's requests by their wire layout (xcb/xkb.h does not compile as C++): four bytes of major
 // and minor opcode and length, then two 16-bit fields. UseExtension (minor 0, the version wanted)
-// must come first on a connection; GetState (minor 4, the device) answers the effective group in
-// byte 12 of its reply.
+// must come first on a connection; GetState (minor 4, the device) answers the base modifiers in
+// byte 9 of its reply and the effective group in byte 12.
 constexpr std::uint8_t kXkbUseExtension = 0, kXkbGetState = 4;
-constexpr std::size_t kXkbGroupByte = 12;
+constexpr std::size_t kXkbBaseModsByte = 9, kXkbGroupByte = 12;
 
 unsigned sendXkb(xcb_connection_t* c, std::uint8_t opcode, std::uint8_t minor, std::uint16_t first,
                  std::uint16_t second) {
@@ -94,7 +94,7 @@ void DesktopSnapshot::ask() {
                                XCB_ATOM_WINDOW, 0, 1)
                   .sequence;
     owner_ = xcb_get_selection_owner(connection_, root_.clipboardAtom()).sequence;
-    group_ = xkbOpcode_ != 0 && device_ >= 0 ? sendXkb(connection_, xkbOpcode_, kXkbGetState,
+    state_ = xkbOpcode_ != 0 && device_ >= 0 ? sendXkb(connection_, xkbOpcode_, kXkbGetState,
                                                        static_cast<std::uint16_t>(device_), 0)
                                              : 0;
     xcb_flush(connection_);
@@ -115,10 +115,12 @@ const DesktopSnapshot::Answers& DesktopSnapshot::answers() {
         a.active = *static_cast<const XWindow*>(xcb_get_property_value(active.get()));
     if (auto owner = owned(xcb_get_selection_owner_reply(connection_, {owner_}, nullptr)))
         a.owner = owner->owner;
-    if (group_ != 0)
-        if (const auto state = xkbReply(connection_, group_))
+    if (state_ != 0)
+        if (const auto state = xkbReply(connection_, state_)) {
             a.group = state.get()[kXkbGroupByte];
-    turns_ = focus_ = active_ = owner_ = group_ = 0;
+            a.heldModifiers = state.get()[kXkbBaseModsByte];
+        }
+    turns_ = focus_ = active_ = owner_ = state_ = 0;
     answers_ = a;
     // The server sends every client some events unasked (a keyboard mapping's change): ours are
     // read with the answers and dropped, so that they do not pile up.
@@ -150,13 +152,17 @@ std::optional<int> DesktopSnapshot::group() {
     return answers().group;
 }
 
+std::uint8_t DesktopSnapshot::heldModifiers() {
+    return answers().heldModifiers;
+}
+
 StoredProperty DesktopSnapshot::turns() {
     return answers().turns;
 }
 
 void DesktopSnapshot::forget() {
     answers_.reset();
-    for (unsigned* out : {&turns_, &focus_, &active_, &owner_, &group_})
+    for (unsigned* out : {&turns_, &focus_, &active_, &owner_, &state_})
         if (*out != 0) {
             xcb_discard_reply(connection_, *out);
             *out = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the delivery's checks ask of the server about the desktop: the keypads' turns, the
-// keyboard focus, the active window (EWMH), the clipboard's owner and the keyboard group in use.
+// keyboard focus, the active window (EWMH), the clipboard's owner and the keyboard's group in use
+// and held modifiers.
 // The questions go out together, the turns first (so that the clipboard is seen as it is once
 // another keypad's press was seen delivered), and their answers, all of one moment of the server,
 // serve every check until they are forgotten: at the end of each call into the delivery, on each
@@ -42,6 +43,9 @@ class DesktopSnapshot {
     XWindow clipboardOwner();
     // None without XKB.
     std::optional<int> group();
+    // The modifier bits (ShiftMask ... Mod5Mask) of keys held, as XKB has them (its base
+    // modifiers; none locked or latched); 0 without XKB.
+    std::uint8_t heldModifiers();
     // The answers are of a moment that is over: the next question asks again.
     void forget();
     // Qt's connection holds the server from now (questions go there), or no longer. Questions out
@@ -62,6 +66,7 @@ class DesktopSnapshot {
         std::optional<XWindow> active;
         XWindow owner = 0;
         std::optional<int> group;
+        std::uint8_t heldModifiers = 0;
         StoredProperty turns;
     };
     const Answers& answers();
@@ -76,7 +81,7 @@ class DesktopSnapshot {
     XAtom turnsAtom_ = 0;
     std::uint32_t turnsLongs_ = 0;
     // Sequence numbers of the questions out, 0 when none is.
-    unsigned turns_ = 0, focus_ = 0, active_ = 0, owner_ = 0, group_ = 0;
+    unsigned turns_ = 0, focus_ = 0, active_ = 0, owner_ = 0, state_ = 0;
     std::optional<Answers> answers_;
 };
 

@@ -1,5 +1,6 @@
 #include "key_activity.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -22,6 +23,9 @@ KeyActivity::KeyActivity(const std::string& displayName) {
         XCloseDisplay(dpy);
         return;
     }
+    int xkbOpcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (!XkbQueryExtension(dpy, &xkbOpcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor))
+        xkbEvent_ = -1;
     XSelectInput(dpy, DefaultRootWindow(dpy), FocusChangeMask);
     XSync(dpy, False);
     display_ = dpy;
@@ -38,7 +42,7 @@ int KeyActivity::fd() const {
 
 namespace {
 
-void selectRawKeys(Display* dpy, bool armed) {
+void selectKeys(Display* dpy, bool armed, bool xkb) {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     if (armed) {
         XISetMask(bits, XI_RawKeyPress);
@@ -46,6 +50,9 @@ void selectRawKeys(Display* dpy, bool armed) {
     }
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(dpy, DefaultRootWindow(dpy), &mask, 1);
+    if (xkb)
+        XkbSelectEventDetails(dpy, XkbUseCoreKbd, XkbStateNotify, XkbModifierBaseMask,
+                              armed ? XkbModifierBaseMask : 0);
 }
 
 } // namespace
@@ -63,7 +70,7 @@ void KeyActivity::setArmed(bool armed) {
     }
     if (armed == armed_)
         return;
-    selectRawKeys(dpy, armed);
+    selectKeys(dpy, armed, xkbEvent_ >= 0);
     armed_ = armed;
     unconfirmed_ = false;
     if (!armed) {
@@ -78,7 +85,7 @@ void KeyActivity::setArmed(bool armed) {
 void KeyActivity::armSoon() {
     if (!display_ || armed_)
         return;
-    selectRawKeys(asDisplay(display_), true);
+    selectKeys(asDisplay(display_), true, xkbEvent_ >= 0);
     XFlush(asDisplay(display_));
     armed_ = true;
     unconfirmed_ = true;
@@ -92,7 +99,8 @@ bool KeyActivity::takeEvents() {
     while (XPending(dpy)) {
         XEvent event;
         XNextEvent(dpy, &event);
-        if (event.xcookie.type == GenericEvent && event.xcookie.extension == xinputOpcode_)
+        if ((event.xcookie.type == GenericEvent && event.xcookie.extension == xinputOpcode_) ||
+            event.type == xkbEvent_)
             keys = keys || armed_;
         else if ((event.type == FocusIn || event.type == FocusOut) &&
                  (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {

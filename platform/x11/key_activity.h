@@ -1,7 +1,9 @@
 #pragma once
 // Notice of any key going down or up anywhere on the desktop (XInput2 raw key events on the
-// root window), whoever has the focus or a grab. Used only while a delivery waits for the user to
-// let go of the hotkey's modifiers; it reads no key, it only wakes the waiting step.
+// root window), whoever has the focus or a grab, and of any change of the modifiers held (XKB's
+// state: XWayland may have a modifier from the compositor with no key of it). Used only while a
+// delivery waits for the user to let go of the hotkey's modifiers; it reads no key, it only wakes
+// the waiting step.
 // It has its own connection, so that its XInput version does not meet Qt's.
 //
 // It also follows keyboard grabs on the root, as hotkeys are grabbed, from the moment it is made
@@ -28,7 +30,8 @@ class KeyActivity {
     // Armed from the moment the server reads the request, which nothing waits for: the next look
     // at the grabs (keyboardGrabbed(true)) or setArmed(true) makes sure it has.
     void armSoon();
-    // Reads what arrived; true when a key went down or up while armed, or a grab began or ended.
+    // Reads what arrived; true when a key went down or up or the modifiers held changed while
+    // armed, or a grab began or ended.
     bool takeEvents();
     // A keyboard grab on the root is active, as of now when askServer (a round trip, which must
     // not be made while another connection of ours holds the server), else as of the events
@@ -38,6 +41,7 @@ class KeyActivity {
   private:
     void* display_ = nullptr;
     int xinputOpcode_ = 0;
+    int xkbEvent_ = -1; // XKB's event code, -1 without XKB
     bool armed_ = false;
     bool unconfirmed_ = false; // armed by armSoon(), the server not waited for since
     bool grabbed_ = false;

@@ -1,6 +1,7 @@
 #include "x11_session.h"
 
 #include <algorithm>
+#include <span>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -11,13 +12,24 @@
 namespace gd::x11 {
 namespace {
 
-std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
+constexpr Keysym kHotkeyModifiers[] = {XKB_KEY_Shift_L, XKB_KEY_Shift_R, XKB_KEY_Alt_L,
+                                       XKB_KEY_Alt_R,   XKB_KEY_Meta_L,  XKB_KEY_Meta_R,
+                                       XKB_KEY_Super_L, XKB_KEY_Super_R};
+constexpr Keysym kControls[] = {XKB_KEY_Control_L, XKB_KEY_Control_R};
+
+std::vector<Keycode> keysCarrying(const Keymap& keymap, std::span<const Keysym> syms) {
     std::vector<Keycode> keys;
-    for (Keysym sym : {XKB_KEY_Shift_L, XKB_KEY_Shift_R, XKB_KEY_Alt_L, XKB_KEY_Alt_R,
-                       XKB_KEY_Meta_L, XKB_KEY_Meta_R, XKB_KEY_Super_L, XKB_KEY_Super_R})
+    for (Keysym sym : syms)
         for (Keycode code : keymap.keycodesFor(sym))
             keys.push_back(code);
     return keys;
+}
+
+std::uint16_t modifiersOf(const Keymap& keymap, std::span<const Keysym> syms) {
+    std::uint16_t mask = 0;
+    for (Keysym sym : syms)
+        mask |= keymap.modifierMaskOf(sym);
+    return mask;
 }
 
 } // namespace
@@ -46,11 +58,12 @@ X11Session::~X11Session() {
 
 void X11Session::readKeymap() {
     placePasteKey();
-    modifierKeys_ = keysHoldingHotkeyModifiers(keymap_);
+    modifierKeys_ = keysCarrying(keymap_, kHotkeyModifiers);
     controlKeys_ = modifierKeys_;
-    for (Keysym sym : {XKB_KEY_Control_L, XKB_KEY_Control_R})
-        for (Keycode code : keymap_.keycodesFor(sym))
-            controlKeys_.push_back(code);
+    const auto controls = keysCarrying(keymap_, kControls);
+    controlKeys_.insert(controlKeys_.end(), controls.begin(), controls.end());
+    modifierMask_ = modifiersOf(keymap_, kHotkeyModifiers);
+    controlMask_ = modifierMask_ | modifiersOf(keymap_, kControls);
 }
 
 void X11Session::placePasteKey() {
@@ -104,9 +117,14 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
     snapshot_.ask();
     heldKeys_ = keysDown(connection_, controlKeys_);
     const auto& asked = orControl ? controlKeys_ : modifierKeys_;
-    if (std::none_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {
-            return std::find(asked.begin(), asked.end(), k) != asked.end();
-        }))
+    const bool keyDown = std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {
+        return std::find(asked.begin(), asked.end(), k) != asked.end();
+    });
+    // A modifier can be in effect with no key of it down: XWayland takes the modifiers from the
+    // compositor, which may keep the key itself to itself (mutter's overlay key, Super, once
+    // another key came while it was held). The window with the focus sees it all the same.
+    const bool inEffect = (snapshot_.heldModifiers() & (orControl ? controlMask_ : modifierMask_));
+    if (!keyDown && !inEffect)
         return false;
     ungrabServer();
     return true;

@@ -99,8 +99,10 @@ class X11Session {
     TypingPace typingPace_;
     std::vector<Keycode> modifierKeys_;
     std::vector<Keycode> controlKeys_;
-    std::vector<Keycode> heldKeys_; // of controlKeys_, down when last looked at
-    Keycode pasteSpare_ = 0;        // a keycode we mapped to V
+    std::uint16_t modifierMask_ = 0; // the modifier bits modifierKeys_ set
+    std::uint16_t controlMask_ = 0;  // and controlKeys_
+    std::vector<Keycode> heldKeys_;  // of controlKeys_, down when last looked at
+    Keycode pasteSpare_ = 0;         // a keycode we mapped to V
 };
 
 } // namespace gd::x11

@@ -35,10 +35,13 @@ class MutterKeyboard(UserKeyboard):
 class MutterDesktop(HeadlessCompositor):
     prefix = "gd-mutter-"
 
-    def __init__(self, size="1280x800", xwayland=True):
+    def __init__(self, size="1280x800", xwayland=True, settings=None):
+        """settings: mutter's GSettings that differ from their defaults, by schema path and key,
+        each value in GVariant text ({"org/gnome/mutter": {"overlay-key": "''"}})."""
         super().__init__()
         self.size = size
         self.xwayland = xwayland
+        self.settings = settings
 
     def start(self):
         for tool in ("mutter", "Xwayland", "dbus-daemon"):
@@ -47,8 +50,15 @@ class MutterDesktop(HeadlessCompositor):
         runtime = self.make_runtime(self.make_folder())
         self.bus_address = self.start_bus()
         self.env = self.session_env(self.tmp, runtime, self.bus_address)
-        # Settings in memory: no dconf service on this bus.
+        # Settings in memory (no dconf service on this bus), or in a key file of the test's.
         compositor_env = dict(self.env, GSETTINGS_BACKEND="memory")
+        if self.settings:
+            config = os.path.join(self.tmp, "mutter-config")
+            os.makedirs(os.path.join(config, "glib-2.0", "settings"))
+            with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as f:
+                for path, keys in self.settings.items():
+                    f.write(f"[{path}]\n" + "".join(f"{k}={v}\n" for k, v in keys.items()))
+            compositor_env.update(GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=config)
         self.mutter = Process("mutter", self.drop + ["mutter", "--headless", "--wayland",
                                                 "--virtual-monitor", self.size] +
                               ([] if self.xwayland else ["--no-x11"]), compositor_env)

@@ -35,12 +35,13 @@ HARFPAD_TEXTS = {1: "ç", 2: "Ç", 3: "ğ", 4: "Ğ", 5: "ı", 6: "İ", 7: "ö", 
 class GnomeTest(unittest.TestCase):
     program = HARFPAD
     xwayland = True
+    settings = None  # mutter's own, where they differ from its defaults (MutterDesktop)
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="gd-gnome-keypad-")
         self.addCleanup(self.folder.cleanup)
         self.config = os.path.join(self.folder.name, "config")
-        self.desk = MutterDesktop(xwayland=self.xwayland)
+        self.desk = MutterDesktop(xwayland=self.xwayland, settings=self.settings)
         self.desk.__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         self.keys = self.desk.start_user_keyboard()
@@ -190,23 +191,92 @@ class PressTests(GnomeTest):
             self.assertEqual(target.wait_text(expected), expected)
 
 
-class HeldModifierTests(GnomeTest):
-    def test_held_modifier_waits_for_its_release_in_an_xwayland_field(self):
-        """The user still holds Super (the hotkey's modifier) when the key comes: Ctrl+V waits
-        until it is let go, and the text arrives exact. XWayland sees the keys of its own
-        windows only, so the field is an X11 GTK one."""
+class HeldModifierCase(GnomeTest):
+    """The user still holds the hotkey's modifier when GNOME runs its shortcut (on the key's
+    press): a Ctrl+V sent then would reach the field with that modifier (Super+Ctrl+V pastes
+    nothing). The field is an X11 GTK one, since XWayland sees the keys of its own windows only;
+    mutter takes each hotkey's key itself (a switch to the workspace in use), as GNOME's shortcut
+    would. Each modifier several times over: mutter 43 and 48 show XWayland a held Super now as
+    its key, now as a modifier in effect with no key down (the overlay key, after its first use),
+    now not at all (then the field does not see it either, and the paste need not wait)."""
+
+    # Whether XWayland always shows the modifier's key held: then the paste waits for its
+    # release. Ctrl never keeps it waiting (Ctrl+V is Ctrl+V).
+    seen_as_key = {"Super_L": False, "Shift_L": True, "Alt_L": True, "Control_L": False}
+    overlay_key = None  # mutter's default, Super_L
+    rounds = 3
+
+    def setUp(self):
+        bindings = "[" + ", ".join(f"'<{m.split('_')[0]}>c'" for m in self.seen_as_key) + "]"
+        self.settings = {"org/gnome/desktop/wm/keybindings": {"switch-to-workspace-1": bindings}}
+        if self.overlay_key is not None:
+            self.settings["org/gnome/mutter"] = {"overlay-key": f"'{self.overlay_key}'"}
+        super().setUp()
+
+    def hold(self, keypad, target, modifier, key, with_hotkey=True):
+        """modifier held through the hotkey's press (its key tapped, where with_hotkey) and key's
+        --press; gives the field's text from just before the modifier is let go."""
+        start = len(keypad.lines())
+        self.keys.down(modifier)
+        if with_hotkey:
+            self.keys.tap("c")
+        self.press(key)
+        keypad.wait_for_line(rf"click key {key}", start)
+        time.sleep(0.4)
+        held_text = target.text()
+        self.keys.up(modifier)
+        return held_text
+
+    def assert_plain_pastes(self, target, count, case):
+        """Each paste's V reached the field with Ctrl alone, once per paste."""
+        pastes = [held for kind, name, held in target.keys()
+                  if kind == "press" and name in ("v", "V")]
+        self.assertEqual(pastes, [{"Control"}] * count, f"{case}: {target.keys()}")
+
+
+class HeldModifierTests(HeldModifierCase):
+    def test_held_modifier_never_reaches_the_field_with_the_paste(self):
         keypad = self.start_keypad()
         keypad.wait_for_line(r"remote desktop: started \(mutter\)")
         target = self.start_target(backend="x11")
-        self.keys.down("Super_L")
-        start = len(keypad.lines())
-        self.press(1)
-        keypad.wait_for_line(r"click key 1", start)
-        time.sleep(0.4)
-        held_text = target.text()
-        self.keys.up("Super_L")
-        self.assertEqual(held_text, "")
-        self.assertEqual(target.wait_text("ç"), "ç")
+        expected = ""
+        pastes = 0
+        for modifier, seen in self.seen_as_key.items():
+            for n in range(1, self.rounds + 1):
+                case = f"{modifier}, round {n}"
+                key = 1 + pastes % 12
+                held_text = self.hold(keypad, target, modifier, key)
+                if seen:
+                    self.assertEqual(held_text, expected, case)
+                expected += HARFPAD_TEXTS[key]
+                pastes += 1
+                self.assertEqual(target.wait_text(expected), expected, case)
+                self.assert_plain_pastes(target, pastes, case)
+
+
+class HeldModifierWithoutOverlayKeyTests(HeldModifierTests):
+    """The overlay key turned off: mutter hands a held Super on to XWayland as the key it is
+    (mutter 48 not at its first use)."""
+
+    overlay_key = ""
+
+
+class OverlayKeyAloneTests(HeldModifierCase):
+    """The overlay key held alone, no other key pressed with it, when --press comes. Mutter 43
+    shows XWayland its key (and not its release: the paste waits out its bound). Mutter 48 keeps
+    it from every client until the next key, and hands it on with that key, which is the paste's
+    Ctrl: the field sees Super+Ctrl+V and pastes nothing."""
+
+    def test_overlay_key_held_alone_stays_out_of_the_paste(self):
+        keypad = self.start_keypad()
+        keypad.wait_for_line(r"remote desktop: started \(mutter\)")
+        target = self.start_target(backend="x11")
+        expected = ""
+        for n in range(1, self.rounds + 1):
+            self.hold(keypad, target, "Super_L", n, with_hotkey=False)
+            expected += HARFPAD_TEXTS[n]
+            self.assertEqual(target.wait_text(expected), expected, f"round {n}")
+            self.assert_plain_pastes(target, n, f"round {n}")
 
 
 class GlyphdeckPressTests(GnomeTest):

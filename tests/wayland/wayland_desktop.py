@@ -227,6 +227,16 @@ class GtkTarget(TextFieldTarget):
             extra_env={"GDK_BACKEND": backend, "NO_AT_BRIDGE": "1"},
         ), title, focused)
 
+    def keys(self):
+        """Every key event the window got, in order, as (kind, keysym name, modifiers): kind
+        "press" or "release", the modifiers a set of "Shift", "Control", "Alt", "Super"."""
+        events = []
+        for line in self.process.out_lines():
+            if line.startswith("key "):
+                _, kind, name, held = line.split(" ")
+                events.append((kind, name, set() if held == "-" else set(held.split("+"))))
+        return events
+
 
 class QtTarget(TextFieldTarget):
     """A native Wayland Qt text field (qt_field_target)."""
