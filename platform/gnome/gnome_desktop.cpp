@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -149,6 +150,11 @@ GnomeDesktop::hotkeys(desktop::HostContext&, desktop::HotkeyPressed, desktop::Ho
 DeliveryTiming GnomeDesktop::timing() const {
     // Keys typed by the compositor and a clipboard it bridges lag behind ours.
     return keys_ ? x11::bridgedDeliveryTiming() : x11::x11DeliveryTiming();
+}
+
+void GnomeDesktop::windowMade(QWidget& window) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 void GnomeDesktop::beforeHotkeys(const QString& caption) {
