@@ -60,6 +60,13 @@ bool sessionClipboardWanted() {
     return !wanted || std::string_view(wanted) != "0";
 }
 
+// GLYPHDECK_UNFOCUSED_KEYPAD=0 keeps the keypad an ordinary window, which a click activates and
+// the delivery leaves again: the tests' negative control.
+bool unfocusedKeypadWanted() {
+    const char* wanted = std::getenv("GLYPHDECK_UNFOCUSED_KEYPAD");
+    return !wanted || std::string_view(wanted) != "0";
+}
+
 std::string clipboardWay(RemoteDesktop& remote) {
     if (!sessionClipboardWanted())
         return "the X11 clipboard, which mutter hands on (the session's clipboard is turned off "
@@ -153,7 +160,7 @@ DeliveryTiming GnomeDesktop::timing() const {
 }
 
 void GnomeDesktop::windowMade(QWidget& window) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && unfocusedKeypadWanted())
         window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
