@@ -36,6 +36,9 @@ def main():
     session = dbus.Interface(bus.get_object(service, path),
                              "org.gnome.Mutter.RemoteDesktop.Session")
     session.Start()
+    # The session's pointer comes with its first motion, and what follows at once reaches no
+    # window on mutter 48: it comes now, into the corner, long before any click.
+    session.NotifyPointerMotionRelative(dbus.Double(-FAR), dbus.Double(-FAR))
     print("ready", flush=True)
     for line in sys.stdin:
         try:

@@ -36,10 +36,13 @@ def read_ppm(data):
 
 
 class GnomeClickTest(GnomeTest):
-    def keypad_window(self):
-        """harfpad's window on XWayland: its id and where it is drawn (x, y, width, height)."""
-        window = wait_until(lambda: self.desk.x11("xdotool", "search", "--onlyvisible",
-                                                  "--name", WINDOW, check=False).split(),
+    def keypad_window(self, keypad):
+        """harfpad's window on XWayland: its id and where it is drawn (x, y, width, height). Its
+        own, not the frame that mutter 48 draws about it in a process of its own
+        (mutter-x11-frames), with the same name."""
+        window = wait_until(lambda: self.desk.x11("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                  str(keypad.pid), "--name", WINDOW,
+                                                  check=False).split(),
                             what="harfpad's window")[0]
         info = self.desk.x11("xwininfo", "-id", window)
 
@@ -49,10 +52,9 @@ class GnomeClickTest(GnomeTest):
         return window, (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                         field("Width"), field("Height"))
 
-    def click_key(self, number):
-        """The user moves the pointer onto key N, then clicks it: the seat's first pointer
-        events reach no window, as a hand's first move to a key does nothing either."""
-        _, (x, y, width, height) = self.keypad_window()
+    def click_key(self, keypad, number):
+        """The user moves the pointer onto key N, then clicks it."""
+        _, (x, y, width, height) = self.keypad_window(keypad)
         kx, ky = harfpad_key(number, width, height)
         self.keys.move(x + kx, y + ky)
         self.keys.click(x + kx, y + ky)
@@ -72,7 +74,7 @@ class ClickTests(GnomeClickTest):
     def test_the_keypad_is_drawn_where_its_keys_are_clicked(self):
         keypad = self.start_keypad()
         self.started_line(keypad, "mutter")
-        window, (_, _, width, height) = self.keypad_window()
+        window, (_, _, width, height) = self.keypad_window(keypad)
         # Drawn at its own shape, at whatever resolution.
         self.assertAlmostEqual(width / height, 106 / 241, delta=0.02)
         shot = self.screenshot(window)
@@ -111,7 +113,7 @@ class ClickTests(GnomeClickTest):
                 start = len(keypad.lines())
                 expected = ""
                 for key in keys:
-                    self.click_key(key)
+                    self.click_key(keypad, key)
                     expected += HARFPAD_TEXTS[key]
                     self.assertEqual(target.wait_text(expected), expected)
                 time.sleep(QUIET)
@@ -133,7 +135,7 @@ class ClickNegativeControlTests(GnomeClickTest):
         target = self.start_target()
         seen = self.focus_lines(target)
         start = len(keypad.lines())
-        self.click_key(1)
+        self.click_key(keypad, 1)
         keypad.wait_for_line(r"click key 1 ", start)
         target.wait_text("ç")
         self.assertNotEqual(self.focus_lines(target), seen)
