@@ -106,7 +106,9 @@ class ClickTests(GnomeClickTest):
         switch to it)."""
         keypad = self.start_keypad()
         self.started_line(keypad, "mutter")
-        for backend, keys in (("wayland", [1, 12, 2, 11]), ("x11", [6, 1])):
+        # Keys of the top and bottom rows: mutter 48 opens both windows in the middle of the
+        # screen, the field over the keypad's middle rows.
+        for backend, keys in (("wayland", [1, 12, 2, 11]), ("x11", [12, 1])):
             with self.subTest(backend=backend):
                 target = self.start_target(backend=backend)
                 seen = self.focus_lines(target)
