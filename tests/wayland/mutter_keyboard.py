@@ -16,7 +16,7 @@ BTN_LEFT = 0x110  # evdev's code
 FAR = 100000
 
 KEYSYMS = {"Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9, "Super_L": 0xFFEB,
-           "Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09}
+           "Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "BackSpace": 0xFF08}
 
 
 def keysym(name):
