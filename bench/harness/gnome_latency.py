@@ -40,9 +40,9 @@ def _key_1(desk, keypad):
                                          str(keypad.pid), "--name", "^TR$", check=False).split(),
                         what="harfpad's window")[0]
     info = desk.x11("xwininfo", "-id", window)
-    x, y, width, height = (int(re.search(rf"{name}:\s+(-?\d+)", info).group(1)) for name in (
-        "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-    kx, ky = harfpad_key(1, width, height)
+    x, y = (int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+            for name in ("Absolute upper-left X", "Absolute upper-left Y"))
+    kx, ky = harfpad_key(1)
     return x + kx, y + ky
 
 

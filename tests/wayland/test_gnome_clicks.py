@@ -17,13 +17,11 @@ from wayland_desktop import STEP_TIMEOUT, DesktopError, wait_until
 WINDOW = "^TR$"  # harfpad's caption
 
 
-def harfpad_key(number, width=106, height=241):
-    """The middle of key N in harfpad's window as drawn at width x height (harfpad_form.h: two
-    columns of 50 x 40 with a gap of 6 between them, six rows, in 106 x 241; Qt draws it larger
-    where XWayland tells of a higher resolution, as mutter 48's does)."""
+def harfpad_key(number):
+    """The middle of key N in harfpad's window (harfpad_form.h: two columns of 50 x 40 with a
+    gap of 6 between them, six rows, in 106 x 241)."""
     index = number - 1
-    return (round((25 + 56 * (index % 2)) * width / 106),
-            round((20 + 40 * (index // 2)) * height / 241))
+    return 25 + 56 * (index % 2), 20 + 40 * (index // 2)
 
 
 def read_ppm(data):
@@ -54,8 +52,8 @@ class GnomeClickTest(GnomeTest):
 
     def click_key(self, keypad, number):
         """The user moves the pointer onto key N, then clicks it."""
-        _, (x, y, width, height) = self.keypad_window(keypad)
-        kx, ky = harfpad_key(number, width, height)
+        _, (x, y, _, _) = self.keypad_window(keypad)
+        kx, ky = harfpad_key(number)
         self.keys.move(x + kx, y + ky)
         self.keys.click(x + kx, y + ky)
 
@@ -75,28 +73,20 @@ class ClickTests(GnomeClickTest):
         keypad = self.start_keypad()
         self.started_line(keypad, "mutter")
         window, (_, _, width, height) = self.keypad_window(keypad)
-        # Drawn at its own shape, at whatever resolution.
-        self.assertAlmostEqual(width / height, 106 / 241, delta=0.02)
+        self.assertEqual((width, height), (106, 241))
         shot = self.screenshot(window)
         self.assertEqual((len(shot[0]), len(shot)), (width, height))
-
-        def x(logical):
-            return round(logical * width / 106)
-
-        def y(logical):
-            return round(logical * height / 241)
-
         # The gap between the columns shows the keypad's background from top to bottom; the
         # keys' frames stand beside it, and each key's caption is drawn about its middle.
-        background = shot[y(20)][x(53)]
-        for row in (y(1), y(100), y(239)):
-            self.assertEqual(shot[row][x(51):x(55)], [background] * (x(55) - x(51)), row)
-            self.assertNotEqual(shot[row][x(48)], background, row)
-            self.assertNotEqual(shot[row][x(58)], background, row)
+        background = shot[20][53]
+        for y in (1, 100, 239):
+            self.assertEqual(shot[y][51:55], [background] * 4, y)
+            self.assertNotEqual(shot[y][48], background, y)
+            self.assertNotEqual(shot[y][57], background, y)
         for key in range(1, 13):
-            kx, ky = harfpad_key(key, width, height)
-            darkest = min(sum(pixel) for line in shot[ky - y(10):ky + y(10)]
-                          for pixel in line[kx - x(10):kx + x(10)])
+            kx, ky = harfpad_key(key)
+            darkest = min(sum(pixel) for row in shot[ky - 10:ky + 10]
+                          for pixel in row[kx - 10:kx + 10])
             self.assertLess(darkest, 200, key)
 
     def test_clicks_type_into_the_field_that_keeps_the_focus(self):
@@ -123,7 +113,8 @@ class ClickTests(GnomeClickTest):
                 self.assertEqual(self.focus_lines(target), seen)
                 lines = keypad.lines()[start:]
                 self.assertEqual(sum(l.endswith(" pasted") for l in lines), len(keys))
-                self.assertFalse([l for l in lines if "alt+tab" in l or "activat" in l], lines)
+                self.assertFalse([l for l in lines if "alt+tab" in l or
+                                  "make the keypad active" in l], lines)
                 target.process.stop()
 
 
