@@ -4,6 +4,7 @@
 #   bench/run.sh            the full run, a few minutes
 #   bench/run.sh --quick    a smoke run with few samples; results under bench/results/tmp/quick
 #   bench/run.sh --only kwin   the KWin part alone (with --quick too); under bench/results/tmp/kwin
+#   bench/run.sh --only gnome  the GNOME part alone; under bench/results/tmp/gnome
 # GD_BUILD_DIR names another build directory than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -58,6 +58,31 @@ def _wayland_section(run, compositor, caption):
     return out
 
 
+def gnome_section(gnome, rounds):
+    """The GNOME part's table (mutter's version, where measured)."""
+    version = f" {gnome['version']}" if gnome.get("version") else ""
+    return _wayland_section(
+        gnome, "GNOME",
+        f"Milliseconds from the process's start (`--press`, the one-shot tool), the click leaving "
+        f"the user's remote desktop pointer, or the bare paste's own stamp, to a native Wayland "
+        f"text field's change on headless mutter{version} with XWayland, as the field stamps it: "
+        f"GTK 3, or Qt where the case says so; {rounds} deliveries per case, cases taking turns. "
+        f"harfpad runs on XWayland, types through a remote desktop session of its own and "
+        f"offers its text as that session's clipboard.")
+
+
+def gnome_summary_line(gnome, where):
+    if gnome.get("skipped"):
+        return f"bench: GNOME not measured: {gnome['skipped']}"
+    medians = {c["key"]: c["summary"]["median"] if c["summary"] else None
+               for c in gnome["latency"]}
+    parts = [f"{name} {_ms(medians.get(key))} ms" for name, key in (
+        ("--press", "gnome-harfpad-press"), ("click", "gnome-harfpad-click"),
+        ("one-shot tool", "gnome-oneshot-paste"), ("bare paste", "gnome-bare-paste"))]
+    return f"bench: GNOME{' ' + gnome.get('version', '')}, GTK field: {', '.join(parts)}; " \
+           f"results in {where}"
+
+
 def _startup_median(results, label):
     row = results["startup"].get(label)
     return row["summary"]["median"] if row and row["summary"] else None
@@ -146,6 +171,8 @@ def markdown(results):
         f"deliveries per case, cases taking turns.")
 
     out += [""] + kwin_report.markdown(results.get("kwin", {"skipped": "not run"}), s["rounds"])
+    # Results from before GNOME was measured have none.
+    out += gnome_section(results.get("gnome", {"skipped": "not run"}), s["rounds"])
 
     out += ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
     for what, shown, limit, met in targets(results):

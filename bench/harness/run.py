@@ -9,6 +9,7 @@ import sys
 import time
 
 import footprint
+import gnome_latency
 import kwin_latency
 import kwin_report
 import labwc_latency
@@ -36,8 +37,8 @@ def parse_args():
                         help="a smoke run: few samples, results under bench/results/tmp/quick")
     parser.add_argument("--rounds", type=int, help="deliveries per latency case (default 60)")
     parser.add_argument("--out", help="results directory (default bench/results)")
-    parser.add_argument("--only", choices=("kwin",),
-                        help="that part alone: kwin.md and kwin.json under bench/results/tmp/kwin"
+    parser.add_argument("--only", choices=("kwin", "gnome"),
+                        help="that part alone: PART.md and PART.json under bench/results/tmp/PART"
                              " (or --out); the tables of a full run are left alone")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
@@ -207,10 +208,31 @@ def run_kwin_alone(args):
     return 1 if kwin.get("skipped") and not kwin_latency.available() else 0
 
 
+def run_gnome_alone(args):
+    logs = os.path.join(args.out, "logs")
+    shutil.rmtree(logs, ignore_errors=True)
+    os.makedirs(logs)
+    print("bench: delivery latency on GNOME ...", file=sys.stderr)
+    gnome = gnome_latency.run(args.build, args.rounds, args.warmup, logs)
+    results = {"machine": machine.describe(), "settings": {"rounds": args.rounds,
+                                                           "quick": args.quick}, "gnome": gnome}
+    with open(os.path.join(args.out, "gnome.json"), "w") as f:
+        json.dump(results, f, indent=1, ensure_ascii=False)
+    m = results["machine"]
+    with open(os.path.join(args.out, "gnome.md"), "w") as f:
+        f.write("\n".join([f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores; {m['os']}, Qt "
+                           f"{m['qt']}."] + report.gnome_section(gnome, args.rounds)) + "\n")
+    print(report.gnome_summary_line(gnome, os.path.relpath(os.path.join(args.out, "gnome.md"),
+                                                           REPO)))
+    return 1 if gnome.get("skipped") and not gnome_latency.missing("mutter", "Xwayland") else 0
+
+
 def main():
     args = parse_args()
     if args.only == "kwin":
         return run_kwin_alone(args)
+    if args.only == "gnome":
+        return run_gnome_alone(args)
     tools = os.path.join(args.build, "bench")
     logs = os.path.join(args.out, "logs") if args.quick else os.path.join(BENCH, "results", "tmp")
     shutil.rmtree(logs, ignore_errors=True)
@@ -258,6 +280,8 @@ def main():
     kwin = kwin_latency.run(args.build, args.rounds, args.warmup, logs)
     print("bench: delivery latency on labwc ...", file=sys.stderr)
     labwc = labwc_latency.run(args.build, args.rounds, args.warmup, logs)
+    print("bench: delivery latency on GNOME ...", file=sys.stderr)
+    gnome = gnome_latency.run(args.build, args.rounds, args.warmup, logs)
 
     results = {
         "machine": machine.describe(),
@@ -276,6 +300,7 @@ def main():
         "sway": sway,
         "kwin": kwin,
         "labwc": labwc,
+        "gnome": gnome,
         "windows": machine.windows_builds(REPO),
         "traces": trace_steps,
         "seconds": round(time.monotonic() - began),

@@ -1,6 +1,6 @@
-"""What the Wayland latency runs (sway_latency.py, labwc_latency.py) share: a case, the rounds in
-which cases take turns, delivering ç into a native text field one at a time, and the run in a
-process of its own (the tests' Wayland desktop has its own `desktop` module)."""
+"""What the Wayland latency runs (sway_latency.py, labwc_latency.py, gnome_latency.py) share: a
+case, the rounds in which cases take turns, delivering ç into a native text field one at a time,
+and the run in a process of its own (the tests' Wayland desktop has its own `desktop` module)."""
 import json
 import os
 import shutil

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +59,13 @@ std::string routeName(const RemoteDesktop& remote) {
 // desktop session has one: the tests' negative control.
 bool sessionClipboardWanted() {
     const char* wanted = std::getenv("GLYPHDECK_SESSION_CLIPBOARD");
+    return !wanted || std::string_view(wanted) != "0";
+}
+
+// GLYPHDECK_UNFOCUSED_KEYPAD=0 keeps the keypad an ordinary window, which a click activates and
+// the delivery leaves again: the tests' negative control.
+bool unfocusedKeypadWanted() {
+    const char* wanted = std::getenv("GLYPHDECK_UNFOCUSED_KEYPAD");
     return !wanted || std::string_view(wanted) != "0";
 }
 
@@ -167,6 +175,11 @@ std::unique_ptr<HotkeyRegistrar> GnomeDesktop::hotkeys(desktop::HostContext& con
 DeliveryTiming GnomeDesktop::timing() const {
     // Keys typed by the compositor and a clipboard it bridges lag behind ours.
     return keys_ ? x11::bridgedDeliveryTiming() : x11::x11DeliveryTiming();
+}
+
+void GnomeDesktop::windowMade(QWidget& window) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && unfocusedKeypadWanted())
+        window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 void GnomeDesktop::beforeHotkeys(const QString& caption) {

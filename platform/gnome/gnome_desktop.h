@@ -43,6 +43,9 @@ class GnomeDesktop final : public desktop::DesktopBackend {
                                              desktop::HotkeysMoved moved) override;
     DeliveryTiming timing() const override;
     Desktop keyNaming() const override { return Desktop::X11; }
+    // On XWayland the keypad never takes the focus: a click on a key leaves it in the user's
+    // window, where the paste goes at once.
+    void windowMade(QWidget& window) override;
     // Offers once, in a box, to create the GNOME custom shortcuts that are missing, where the
     // portal holds no global shortcuts.
     void beforeHotkeys(const QString& caption) override;

@@ -73,6 +73,8 @@ class DesktopBackend {
     // How the Win/Super key is named to the user.
     virtual Desktop keyNaming() const = 0;
 
+    // Once, before the keypad's window is first shown.
+    virtual void windowMade(QWidget& /*window*/) {}
     // Once, before the hotkeys are registered (GNOME offers its shortcuts in a box).
     virtual void beforeHotkeys(const QString& /*caption*/) {}
     // Once the keypad runs: what the user must know of this desktop, told in a box where needed.

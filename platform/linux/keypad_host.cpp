@@ -175,7 +175,8 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         } else if (x11_->pressTurns().changed(change->window, change->property)) {
             // Another keypad may have come, or delivered its earlier press.
             session_->desktopEvent(desktop::TurnsChanged{});
-        } else if (x11_->pasteMark().changed(change->window, change->property)) {
+        } else if (x11_->pasteMark().changed(change->window, change->property) ||
+                   x11_->sessionPasteQueue().changed(change->window, change->property)) {
             session_->poke(); // another keypad's text may have been delivered
         } else if (change->window == root.root() && change->property == root.windowManagerAtom()) {
             root.windowManagerChanged(); // another window manager took over

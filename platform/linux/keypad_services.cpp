@@ -15,6 +15,7 @@ KeypadServices::KeypadServices(KeypadProgram program, const CommandLine& command
       staging_(staging), keys_(keys), started_(std::move(started)) {
     wayland::keepFocusWhereTheCompositorPutIt(window_);
     layer_ = wayland::KeypadLayerSurface::make(window_, layerWhyNot_);
+    desktop_.windowMade(window_);
     QTimer::singleShot(0, &window_, [this] { start(); });
 }
 

@@ -108,4 +108,54 @@ bool PasteMark::carried(XWindow window) const {
            store_.get(window, mark_, kCardinalAtom, 1).type != kNoAtom;
 }
 
+std::vector<XWindow> SessionPasteQueue::read() const {
+    if (atom_ == kNoAtom)
+        return {};
+    StoredProperty stored = store_.get(root_, atom_, kCardinalAtom, kLongsAsked);
+    if (stored.format != 32)
+        return {};
+    return std::move(stored.values);
+}
+
+void SessionPasteQueue::stand(XWindow own, bool holding, bool waiting) {
+    if (atom_ == kNoAtom || own == 0)
+        return;
+    std::vector<XWindow> list = read();
+    if (list.empty())
+        list.push_back(0);
+    const std::vector<XWindow> before = list;
+    if (holding)
+        list[0] = own;
+    else if (list[0] == own)
+        list[0] = 0;
+    const auto waiter = std::find(list.begin() + 1, list.end(), own);
+    const bool wantsPlace = waiting && !holding;
+    if (waiter != list.end() && !wantsPlace)
+        list.erase(waiter);
+    else if (waiter == list.end() && wantsPlace)
+        list.push_back(own);
+    own_ = own;
+    listed_ = holding || wantsPlace;
+    if (list == before)
+        return;
+    if (list.size() == 1 && list[0] == 0)
+        store_.remove(root_, atom_);
+    else
+        store_.setCardinals(root_, atom_, list);
+}
+
+bool SessionPasteQueue::othersAhead(XWindow own) const {
+    const std::vector<XWindow> list = read();
+    if (list.empty())
+        return false;
+    if (list[0] != 0 && list[0] != own && store_.exists(list[0]))
+        return true;
+    for (auto waiter = list.begin() + 1; waiter != list.end(); ++waiter)
+        if (*waiter == own)
+            return false;
+        else if (*waiter != 0 && store_.exists(*waiter))
+            return true;
+    return false;
+}
+
 } // namespace gd::x11

@@ -13,6 +13,7 @@ namespace gd::x11 {
 
 inline constexpr std::string_view kPressTurnsName = "_GLYPHDECK_PRESS_TURNS";
 inline constexpr std::string_view kPastePendingName = "_GLYPHDECK_PASTE_PENDING";
+inline constexpr std::string_view kSessionPastePendingName = "_GLYPHDECK_SESSION_PASTE_PENDING";
 // Its value is never read: an empty append to it on the root makes the server send everyone
 // who watches the root a change event carrying the server's time (RootWindow::requestTime).
 inline constexpr std::string_view kTimeName = "_GLYPHDECK_TIME";
@@ -122,6 +123,49 @@ class PasteMark {
     PropertyStore& store_;
     XAtom mark_;
     XWindow marked_ = 0; // our owner window while it carries the mark
+};
+
+// The same turns where the text goes around the X server (the clipboard of GNOME's remote-desktop
+// session): there the clipboard's X owner is the compositor's, whichever keypad's text it holds,
+// so the keypads queue on the root instead. The first item names the keypad whose text awaits
+// its paste (0: none), the rest the keypads that wait to copy, in the order they began to wait.
+// A keypad copies when no other is named first: neither a holder, nor a waiter before it (the
+// holder's next press too waits behind the waiters). A window that is gone (a keypad that died)
+// holds nobody. The caller changes the list with the server grabbed.
+class SessionPasteQueue {
+  public:
+    // property: kSessionPastePendingName's atom, kNoAtom where it could not be had.
+    SessionPasteQueue(PropertyStore& store, XWindow root, XAtom property)
+        : store_(store), root_(root), atom_(property) {}
+    SessionPasteQueue(const SessionPasteQueue&) = delete;
+    SessionPasteQueue& operator=(const SessionPasteQueue&) = delete;
+
+    // Where we stand: holding (our text awaits its paste), waiting (to copy, behind another),
+    // or neither (out of the list). Written only where it changes our place.
+    void stand(XWindow own, bool holding, bool waiting);
+    // Out of the list, at exit (the caller holds the server grabbed).
+    void withdraw() {
+        if (listed_)
+            stand(own_, false, false);
+    }
+    // We are in the list, as far as we wrote it.
+    bool listed() const { return listed_; }
+    // Another keypad comes before our next copy.
+    bool othersAhead(XWindow own) const;
+    static constexpr std::uint32_t kLongsAsked = 1 + kMostKeypads;
+    // A property change that may be the queue moving on.
+    bool changed(XWindow window, XAtom property) const {
+        return window == root_ && property == atom_ && atom_ != kNoAtom;
+    }
+
+  private:
+    std::vector<XWindow> read() const;
+
+    PropertyStore& store_;
+    XWindow root_;
+    XAtom atom_;
+    XWindow own_ = 0;
+    bool listed_ = false;
 };
 
 } // namespace gd::x11

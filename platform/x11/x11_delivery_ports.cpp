@@ -1,5 +1,8 @@
 #include "x11_delivery_ports.h"
 
+#include <QWidget>
+#include <utility>
+
 #include "delivery_settings.h"
 #include "x11_session.h"
 
@@ -8,8 +11,8 @@ namespace gd::x11 {
 X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Session& session,
                                    const qt::Trace& trace, std::function<void()> poke,
                                    OutsideKeys* outsideKeys, OutsideClipboard* outsideClipboard)
-    : qt::QtDeliveryPorts(staging, trace, poke), session_(session), outsideKeys_(outsideKeys),
-      outsideClipboard_(outsideClipboard),
+    : qt::QtDeliveryPorts(staging, trace, poke), window_(window), session_(session),
+      outsideKeys_(outsideKeys), outsideClipboard_(outsideClipboard),
       windows_(window, session, trace, x11DeliveryTiming().activationTimeoutMs),
       clipboard_(window, session, trace, [this] { copySelection(); }),
       bridge_(outsideKeys ? std::make_unique<MutterBridge>(session.root(), poke) : nullptr),
@@ -20,6 +23,7 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
     if (outsideClipboardOn()) {
         stage(text); // for a paste that wants the primary selection too
         outsideClipboard_->copy(text);
+        session_.standInSessionPasteQueue(ownWindow(), true, false);
         return;
     }
     if (bridge_)
@@ -47,8 +51,23 @@ void X11DeliveryPorts::activateWindow(WindowHandle window) {
 }
 
 bool X11DeliveryPorts::anotherPasteAwaited() const {
-    return outsideClipboardOn() ? outsideClipboard_->anotherPasteAwaited()
-                                : clipboard_.anotherPasteAwaited();
+    if (outsideClipboardOn())
+        return outsideClipboard_->anotherPasteAwaited() ||
+               (waitingInQueue_ = session_.sessionPasteQueue().othersAhead(ownWindow()));
+    return clipboard_.anotherPasteAwaited();
+}
+
+void X11DeliveryPorts::standInSessionPasteQueue() {
+    // The session's word that our text was fetched comes as a call into the delivery, which ends
+    // here, as does each look at the queue of a delivery that waits in it.
+    const bool waiting = std::exchange(waitingInQueue_, false);
+    const bool holding = outsideClipboardOn() && !outsideClipboard_->clipboardFetched();
+    if (session_.sessionPasteQueue().listed() || holding || waiting)
+        session_.standInSessionPasteQueue(ownWindow(), holding, waiting);
+}
+
+XWindow X11DeliveryPorts::ownWindow() const {
+    return static_cast<XWindow>(window_.internalWinId());
 }
 
 void X11DeliveryPorts::pasteQueued() {
@@ -123,6 +142,7 @@ void X11DeliveryPorts::sendKeys() {
 
 void X11DeliveryPorts::flush() {
     sendKeys();
+    standInSessionPasteQueue();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
     // The next call into the delivery comes at another moment, after an event or a timer.

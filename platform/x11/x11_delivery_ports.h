@@ -76,7 +76,10 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     bool modifiersHeld(bool orControl);
     void sendKeys();
     bool outsideClipboardOn() const { return outsideClipboard_ && outsideClipboard_->on(); }
+    XWindow ownWindow() const;
+    void standInSessionPasteQueue();
 
+    QWidget& window_;
     X11Session& session_;
     OutsideKeys* outsideKeys_;
     OutsideClipboard* outsideClipboard_;
@@ -86,6 +89,8 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     KeypadTurns turns_;
     PacedTyping typing_;
     bool awaitingRelease_ = false; // the last look at the modifiers found one held
+    // The last look at the session's clipboard found another keypad ahead (until flush()).
+    mutable bool waitingInQueue_ = false;
 };
 
 } // namespace gd::x11

@@ -40,6 +40,7 @@ X11Session::X11Session(const X11Connection& c)
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_, snapshot_),
       keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
       pasteMark_(c.xcb, properties_, snapshot_, root_.intern(kPastePendingName)),
+      sessionPasteQueue_(properties_, root_.root(), root_.intern(kSessionPastePendingName)),
       pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
       copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
       typingPace_(kTypingMappingGapMs) {
@@ -51,6 +52,7 @@ X11Session::~X11Session() {
     restoreTypingKeys();
     grabServer();
     pressTurns_.withdraw();
+    sessionPasteQueue_.withdraw();
     ungrabServer();
     if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XKB_KEY_v))
         mapSpare(connection_, pasteSpare_, 0);
@@ -138,6 +140,14 @@ void X11Session::announcePresses(XWindow own, std::uint32_t earliestPending,
     properties_.expect(pressTurns_.othersKnown());
     pressTurns_.announce(own, earliestPending, latestRead);
     properties_.expect({});
+    if (!grabbed)
+        ungrabServer();
+}
+
+void X11Session::standInSessionPasteQueue(XWindow own, bool holding, bool waiting) {
+    const bool grabbed = serverGrabbed_;
+    grabServer();
+    sessionPasteQueue_.stand(own, holding, waiting);
     if (!grabbed)
         ungrabServer();
 }

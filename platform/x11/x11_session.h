@@ -37,6 +37,10 @@ class X11Session {
     XTestInjector& injector() { return injector_; }
     KeyActivity& keyActivity() { return keyActivity_; }
     PendingPasteMark& pasteMark() { return pasteMark_; }
+    const SessionPasteQueue& sessionPasteQueue() const { return sessionPasteQueue_; }
+    // Our place in the keypads' queue on the session's clipboard (see SessionPasteQueue),
+    // written with the server grabbed.
+    void standInSessionPasteQueue(XWindow own, bool holding, bool waiting);
     PressTurns& pressTurns() { return pressTurns_; }
     CopyAnswers& copyAnswers() { return copyAnswers_; }
     // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
@@ -93,6 +97,7 @@ class X11Session {
     KeyActivity keyActivity_;
     XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
     PendingPasteMark pasteMark_;
+    SessionPasteQueue sessionPasteQueue_;
     PressTurns pressTurns_;
     CopyAnswers copyAnswers_;
     TypingKeys typingKeys_;

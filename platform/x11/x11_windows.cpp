@@ -38,8 +38,9 @@ bool X11Windows::keypadActivating(std::int64_t nowMs) {
 
 void X11Windows::keypadPressed(std::int64_t nowMs) {
     // Only a window manager that tells the active window is expected to switch to the keypad:
-    // without one a click moves no focus.
-    if (keypadActive() || !session_.snapshot().activeWindow())
+    // without one a click moves no focus, nor on a keypad that never takes it.
+    if (window_.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || keypadActive() ||
+        !session_.snapshot().activeWindow())
         return;
     activatingUntil_ = nowMs + activationWaitMs_;
 }

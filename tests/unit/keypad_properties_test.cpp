@@ -14,7 +14,7 @@ namespace {
 
 constexpr XWindow kRoot = 0x100, kUs = 0x1400007, kOther = 0x1600007, kThird = 0x1800007;
 constexpr XWindow kGone = 0x1a00007;
-constexpr XAtom kTurns = 400, kMark = 401, kString = 31, kInteger = 19;
+constexpr XAtom kTurns = 400, kMark = 401, kQueue = 402, kString = 31, kInteger = 19;
 
 // The server's side of the properties: a property asked for as another type answers with its
 // type and format and no values, and a longer one with its first units only.
@@ -405,6 +405,71 @@ TEST(PasteMark, WithoutTheAtomNothingIsMarkedOrSeen) {
     mark.clear();
     EXPECT_EQ(store.writes, 0);
     EXPECT_FALSE(mark.carried(kOther));
+}
+
+// ---- _GLYPHDECK_SESSION_PASTE_PENDING ----
+
+struct AheadCase {
+    std::string name;
+    std::optional<StoredProperty> queue;
+    bool ahead;
+};
+
+class QueueRead : public ::testing::TestWithParam<AheadCase> {};
+
+TEST_P(QueueRead, AnotherLiveKeypadFirstHoldsOurCopy) {
+    FakeStore store;
+    if (GetParam().queue)
+        store.put(kRoot, kQueue, *GetParam().queue);
+    const SessionPasteQueue queue(store, kRoot, kQueue);
+    EXPECT_EQ(queue.othersAhead(kUs), GetParam().ahead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, QueueRead,
+    ::testing::Values(AheadCase{"Absent", std::nullopt, false},
+                      AheadCase{"AnotherHolds", cardinals({kOther}), true},
+                      AheadCase{"WeHold", cardinals({kUs}), false},
+                      AheadCase{"GoneHolder", cardinals({kGone}), false},
+                      // Our next press waits behind one who began to wait before it.
+                      AheadCase{"WeHoldAnotherWaits", cardinals({kUs, kOther}), true},
+                      AheadCase{"AnotherWaitsFirst", cardinals({0, kOther, kUs}), true},
+                      AheadCase{"WeWaitFirst", cardinals({0, kUs, kOther}), false},
+                      AheadCase{"GoneWaiterFirst", cardinals({0, kGone, kUs}), false},
+                      AheadCase{"NotCardinals", StoredProperty{kString, 8, {'1'}}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SessionPasteQueue, HolderThenWaiterThenOut) {
+    FakeStore store;
+    SessionPasteQueue us(store, kRoot, kQueue), other(store, kRoot, kQueue);
+    us.stand(kUs, true, false);
+    EXPECT_EQ(store.props.at({kRoot, kQueue}).values, (std::vector<std::uint32_t>{kUs}));
+    other.stand(kOther, false, true);
+    EXPECT_EQ(store.props.at({kRoot, kQueue}).values, (std::vector<std::uint32_t>{kUs, kOther}));
+    // Our text fetched and another press of ours waiting: behind the other.
+    us.stand(kUs, false, true);
+    EXPECT_EQ(store.props.at({kRoot, kQueue}).values, (std::vector<std::uint32_t>{0, kOther, kUs}));
+    EXPECT_TRUE(us.othersAhead(kUs));
+    EXPECT_FALSE(other.othersAhead(kOther));
+    other.stand(kOther, true, false);
+    EXPECT_EQ(store.props.at({kRoot, kQueue}).values, (std::vector<std::uint32_t>{kOther, kUs}));
+    const int writes = store.writes;
+    us.stand(kUs, false, true);
+    EXPECT_EQ(store.writes, writes) << "our place unchanged";
+    other.stand(kOther, false, false);
+    us.withdraw();
+    EXPECT_FALSE(store.has(kRoot, kQueue)) << "nobody left: the property goes";
+    EXPECT_FALSE(us.listed());
+}
+
+TEST(SessionPasteQueue, WithoutTheAtomNothingIsWrittenOrSeen) {
+    FakeStore store;
+    store.put(kRoot, kNoAtom, cardinals({kOther}));
+    SessionPasteQueue queue(store, kRoot, kNoAtom);
+    queue.stand(kUs, true, false);
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_FALSE(queue.othersAhead(kUs));
+    EXPECT_FALSE(queue.changed(kRoot, kNoAtom));
 }
 
 } // namespace
