@@ -6,7 +6,7 @@
 namespace gd::wayland {
 
 std::vector<std::uint32_t> VirtualKeyInjector::keysyms() {
-    return xkb::virtualKeyKeysyms();
+    return xkb::deliveryKeysyms();
 }
 
 std::uint32_t VirtualKeyInjector::scanCodeOf(VirtualKey code) {

@@ -115,7 +115,12 @@ bool VirtualKeyboard::uploadKeymap(const std::string& text) {
 }
 
 std::uint32_t VirtualKeyboard::keycodeFor(std::uint32_t keysym) const {
-    return xkb::Layout(keymap_, 0).firstLevelKey(keysym);
+    // Asked for every key event of a paste; the keymap never changes, so each keysym is looked
+    // up across its keycodes once.
+    const auto known = keycodes_.find(keysym);
+    if (known != keycodes_.end())
+        return known->second;
+    return keycodes_[keysym] = xkb::Layout(keymap_, 0).firstLevelKey(keysym);
 }
 
 void VirtualKeyboard::key(std::uint32_t keycode, bool down) {

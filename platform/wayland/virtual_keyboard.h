@@ -6,6 +6,7 @@
 // and then at the first quiet moment after it told.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -66,6 +67,7 @@ class VirtualKeyboard final : public KeyDevice {
     xkb_keymap* keymap_;
     xkb_state* state_;
     std::string keymapText_;
+    mutable std::map<std::uint32_t, std::uint32_t> keycodes_; // keysym → keycodeFor()
     std::set<std::uint32_t> held_;
     std::function<std::uint64_t()> resets_; // empty: the compositor does not tell
     std::uint64_t resetsSeen_ = 0;

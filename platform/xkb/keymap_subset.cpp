@@ -75,6 +75,14 @@ std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keys
         for (const std::string_view modifier : modifiersOf(layout, code))
             modifierMap += "  modifier_map " + std::string(modifier) + " { " + key + " };\n";
     }
+    // GTK 3 never matches its key bindings against the keymap's highest key (with V there, a
+    // GTK field ignores Ctrl+V): one more key above ours, without symbols.
+    if (!codes.empty() && *codes.rbegin() < 255) {
+        const xkb_keycode_t spare = *codes.rbegin() + 1;
+        const char* name = xkb_keymap_key_get_name(layout, spare);
+        keycodes += "  <" + (name ? std::string(name) : "I" + std::to_string(spare)) +
+                    "> = " + std::to_string(spare) + ";\n";
+    }
     return "xkb_keymap {\n"
            "xkb_keycodes \"subset\" {\n  minimum = 8;\n  maximum = 255;\n" +
            keycodes +

@@ -13,7 +13,8 @@ namespace gd::xkb {
 
 // The keys that give these keysyms on the first level of the keymap's first layout that types V
 // (its first layout where none does), on the same keycodes, with that layout's first two levels
-// and the modifier map, as keymap text of one layout. Keysyms that layout lacks are left out.
+// and the modifier map, as keymap text of one layout, and one key without symbols above them all.
+// Keysyms that layout lacks are left out.
 std::string keymapSubset(xkb_keymap* layout, std::span<const std::uint32_t> keysyms);
 
 } // namespace gd::xkb

@@ -2,7 +2,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "paste_keystroke.h"
+#include "delivery_keys.h"
 
 namespace gd::xkb {
 
@@ -31,11 +31,10 @@ Keysym keysymOf(VirtualKey code) {
     }
 }
 
-std::vector<Keysym> virtualKeyKeysyms() {
+std::vector<Keysym> deliveryKeysyms() {
     std::vector<Keysym> all;
-    for (VirtualKey code = 0; code <= 0xFF; ++code)
-        if (const Keysym keysym = keysymOf(code))
-            all.push_back(keysym);
+    for (const VirtualKey code : kDeliveryKeys)
+        all.push_back(keysymOf(code));
     return all;
 }
 

@@ -13,7 +13,7 @@ using Keysym = std::uint32_t;
 // Letters map to their small keysym (the key, not the character), digits to the main row,
 // modifiers to their left-hand key, as MapVirtualKey does. 0 where there is none.
 Keysym keysymOf(VirtualKey code);
-// Every keysym a virtual key maps to: all a keyboard that types our keystrokes has to carry.
-std::vector<Keysym> virtualKeyKeysyms();
+// The keysyms of every key a delivery presses (delivery_keys.h): all a keyboard of ours carries.
+std::vector<Keysym> deliveryKeysyms();
 
 } // namespace gd::xkb

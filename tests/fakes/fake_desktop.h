@@ -3,7 +3,9 @@
 // switches for what the platform would report. Like the X11 front end, it holds the display
 // from the moment it is asked about the modifiers until the next flush(), so tests can see that
 // no call into the core returns with the display held.
+#include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,9 +94,14 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
     void trace(std::string_view step) override { traces.emplace_back(step); }
 
     std::uint32_t scanCodeOf(VirtualKey code) override {
-        return noKeyFor == code ? 0 : FakeInjector::scanFor(code);
+        const bool carried =
+            keyboardKeys.empty() ||
+            std::find(keyboardKeys.begin(), keyboardKeys.end(), code) != keyboardKeys.end();
+        return noKeyFor == code || !carried ? 0 : FakeInjector::scanFor(code);
     }
-    void sendKeyEvent(std::uint8_t vk, std::uint8_t, std::uint32_t flags) override {
+    void sendKeyEvent(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags) override {
+        if (scan == 0)
+            return; // a key the keyboard does not have is not sent, as a real injector drops it
         const char* names[256] = {};
         names[VK_TAB] = "Tab", names[VK_MENU] = "Alt", names[VK_CONTROL] = "Ctrl",
         names[VK_V] = "V", names[VK_SHIFT] = "Shift", names[VK_INSERT] = "Insert";
@@ -113,7 +120,8 @@ class FakeDesktop : public DeliveryPorts, public KeyInjector {
         core.poke();
     }
 
-    VirtualKey noKeyFor = 0; // a key the keyboard's layout does not have
+    VirtualKey noKeyFor = 0;                  // a key the keyboard's layout does not have
+    std::span<const VirtualKey> keyboardKeys; // where set, the only keys the keyboard has
     std::vector<std::string> log;
     std::vector<std::string> traces;
     std::vector<std::int64_t> wakes;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "delivery.h"
+#include "delivery_keys.h"
 #include "fake_desktop.h"
 
 namespace gd::test {
@@ -71,6 +72,36 @@ TEST(Delivery, AnotherKeypadsTextIsLeftForItsPasteButBounded) {
             desk.anotherKeypadsPaste = false;
         desk.advance(d, pasted ? 5 : DeliveryTiming{}.clipboardFetchTimeoutMs);
         EXPECT_EQ(desk.log, concat({kCopyC, kCtrlV}));
+    }
+}
+
+// A keyboard of our own carries only the delivery's keys: every paste keystroke and the Alt+Tab
+// back go out on it as on a whole layout.
+TEST(Delivery, TheDeliverysKeysAreAllItPresses) {
+    const struct {
+        WindowClass windowClass;
+        WindowHandle active;
+    } cases[] = {
+        {{"zenity", "Zenity"}, kEditor},
+        {{"xfce4-terminal", "Xfce4-terminal"}, kEditor},
+        {{"xterm", "XTerm"}, kEditor},
+        {{"zenity", "Zenity"}, kKeypad}, // Alt+Tab back to the editor first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowClass.className + (c.active == kKeypad ? ", from the keypad" : ""));
+        std::vector<std::string> logs[2];
+        for (const bool deliveryKeysOnly : {false, true}) {
+            FakeDesktop desk;
+            desk.classes[kEditor] = c.windowClass;
+            desk.active = c.active;
+            if (deliveryKeysOnly)
+                desk.keyboardKeys = kDeliveryKeys;
+            Delivery d(desk);
+            d.click(u"ç");
+            EXPECT_THAT(desk.pastedInto, ElementsAre(kEditor));
+            logs[deliveryKeysOnly] = desk.log;
+        }
+        EXPECT_EQ(logs[true], logs[false]);
     }
 }
 

@@ -26,7 +26,7 @@ struct Keymaps {
         layout.reset(xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
         if (!layout)
             return;
-        subsetText = keymapSubset(layout.get(), virtualKeyKeysyms());
+        subsetText = keymapSubset(layout.get(), deliveryKeysyms());
         subset.reset(xkb_keymap_new_from_string(context.get(), subsetText.c_str(),
                                                 XKB_KEYMAP_FORMAT_TEXT_V1,
                                                 XKB_KEYMAP_COMPILE_NO_FLAGS));
@@ -70,7 +70,7 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
     const xkb_mod_mask_t control = 1u << xkb_keymap_mod_get_index(layout, XKB_MOD_NAME_CTRL);
     // The layout the subset is taken from: the first that types V (with "ru,us", US).
     const xkb_layout_index_t latin = GetParam().latin;
-    for (const std::uint32_t keysym : virtualKeyKeysyms()) {
+    for (const std::uint32_t keysym : deliveryKeysyms()) {
         const xkb_keycode_t code = Layout(layout, latin).firstLevelKey(keysym);
         char name[64];
         xkb_keysym_get_name(keysym, name, sizeof name);
@@ -85,6 +85,22 @@ TEST_P(KeymapSubset, HasOurKeysAsTheLayoutHasThem) {
     // Nothing else: a key we never press is not there.
     EXPECT_EQ(Layout(subset, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
     EXPECT_NE(Layout(layout, 0).firstLevelKey(XKB_KEY_BackSpace), 0u);
+}
+
+// GTK 3 ignores a binding on the keymap's highest key: none of ours is there.
+TEST_P(KeymapSubset, ItsHighestKeyIsASpareOne) {
+    Keymaps keymaps(GetParam().layouts, GetParam().variants);
+    ASSERT_TRUE(keymaps.subset);
+    xkb_keymap* subset = keymaps.subset.get();
+    xkb_keycode_t highest = 0;
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(subset);
+         code <= xkb_keymap_max_keycode(subset); ++code)
+        if (xkb_keymap_key_get_name(subset, code))
+            highest = code;
+    const xkb_keysym_t* symbols = nullptr;
+    EXPECT_EQ(xkb_keymap_key_get_syms_by_level(subset, highest, 0, 0, &symbols), 0);
+    for (const std::uint32_t keysym : deliveryKeysyms())
+        EXPECT_LT(Layout(subset, 0).firstLevelKey(keysym), highest) << keysym;
 }
 
 TEST_P(KeymapSubset, IsAFractionOfTheLayout) {
