@@ -2,6 +2,7 @@
 // The X11 side of a keypad program, present only when Qt runs on X: the keyboard mapping, the
 // root window, the hotkey grabs, the XTest injector, the watch on key activity and the turns on
 // the clipboard.
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,7 +40,10 @@ class X11Session {
     PendingPasteMark& pasteMark() { return pasteMark_; }
     PressTurns& pressTurns() { return pressTurns_; }
     CopyAnswers& copyAnswers() { return copyAnswers_; }
-    // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
+    // Our entry among the keypads' turns (see PressTurns), written with the server grabbed: on
+    // the connection of our own (one wake per reply, where Qt's costs two), unless Qt's holds
+    // the server, or keys of ours went out on Qt's without a grab whose answer had come (the
+    // other keypads must not read a press of ours as delivered before its keys are in).
     void announcePresses(XWindow own, std::uint32_t earliestPending, std::uint32_t latestRead);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
@@ -77,6 +81,9 @@ class X11Session {
 
   private:
     bool sendGathered();
+    // Runs what reads and writes the turns with the server grabbed, on the connection that
+    // announcePresses() says.
+    void withTurnsHeld(const std::function<void()>& write);
     void grabServer();
     void ungrabServer();
     void fetchKeymap();
@@ -85,13 +92,19 @@ class X11Session {
 
     xcb_connection_t* connection_;
     bool serverGrabbed_ = false;
+    // The server answered a question asked under our grab: it processes nothing of another
+    // connection's until our keys, sent before the grab ends, are in.
+    bool grabAnswered_ = false;
+    // Keys went out on Qt's connection with no such grab, and nothing was waited for there since.
+    bool keysUnordered_ = false;
     Keymap keymap_;
     RootWindow root_;
     DesktopSnapshot snapshot_;
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
-    XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
+    XcbPropertyStore properties_;     // before the mark and the turns, which write on destruction
+    XcbPropertyStore turnProperties_; // the turns', on our own connection but while Qt's holds
     PendingPasteMark pasteMark_;
     PressTurns pressTurns_;
     CopyAnswers copyAnswers_;
