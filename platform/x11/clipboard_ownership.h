@@ -32,6 +32,9 @@ class ClipboardOwnership {
 
     // The target fetched our last copy, or the clipboard is no longer ours.
     bool fetched() const { return fetched_ || !owned(); }
+    // Our last copy waits for its fetch, as far as we have heard (the clipboard may have gone
+    // to another program since: see fetched()).
+    bool awaitingFetch() const { return !fetched_; }
     // The server kept the clipboard with a later owner: a paste now would paste their text.
     bool refused() const { return refused_; }
     bool anotherPasteAwaited() const;

@@ -13,7 +13,8 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
       windows_(window, session, trace, x11DeliveryTiming().activationTimeoutMs),
       clipboard_(window, session, trace, [this] { copySelection(); }),
       bridge_(outsideKeys ? std::make_unique<MutterBridge>(session.root(), poke) : nullptr),
-      turns_(window, session), typing_(session, trace, poke) {}
+      turns_(window, session, x11DeliveryTiming().clipboardFetchTimeoutMs),
+      typing_(session, trace, poke) {}
 
 void X11DeliveryPorts::copy(const std::u16string& text) {
     sendKeys(); // an earlier paste goes out before the clipboard changes
@@ -77,6 +78,7 @@ void X11DeliveryPorts::desktopEvent(const DesktopEvent& event) {
         turns_.changed();
     } else if (std::holds_alternative<desktop::ClipboardServed>(event)) {
         clipboard_.served();
+        turns_.fetchDone();
     } else if (std::holds_alternative<desktop::TimeArrived>(event)) {
         clipboard_.timeArrived();
     } else if (const auto* fetch = std::get_if<desktop::ClipboardFetchedByAnother>(&event)) {
@@ -118,10 +120,14 @@ void X11DeliveryPorts::sendKeys() {
     }
     if (!session_.sendKeys())
         tracer()("not sent: no key of this keyboard carries it");
-    turns_.keysSent();
+    turns_.keysSent(clipboard_.awaitingFetch() && !outsideClipboardOn());
 }
 
 void X11DeliveryPorts::flush() {
+    // Another program took the clipboard (a clipboard manager that keeps what it copied): the
+    // fetch will not come to us.
+    if (turns_.waitsForFetch() && clipboard_.fetched())
+        turns_.fetchDone();
     sendKeys();
     if (!awaitingRelease_)
         session_.keyActivity().setArmed(false);
