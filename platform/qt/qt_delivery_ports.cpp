@@ -29,6 +29,10 @@ void QtDeliveryPorts::stage(const std::u16string& text) {
     staging_.selectAll();
 }
 
+QString QtDeliveryPorts::staged() const {
+    return staging_.selectedText();
+}
+
 void QtDeliveryPorts::copySelection() {
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.

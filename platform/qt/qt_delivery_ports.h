@@ -29,6 +29,8 @@ class QtDeliveryPorts : public DeliveryPorts {
     void stage(const std::u16string& text);
     // The staging edit's selection onto the clipboard again (X11 makes a refused copy again).
     void copySelection();
+    // What stage() left selected in the staging edit.
+    QString staged() const;
     // The text of the last copy onto the clipboard.
     const QString& lastCopy() const { return lastCopy_; }
 

@@ -1,5 +1,9 @@
 #include "x11_delivery_ports.h"
 
+#include <QString>
+#include <string>
+#include <utility>
+
 #include "delivery_settings.h"
 #include "x11_session.h"
 
@@ -23,8 +27,22 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
         outsideClipboard_->copy(text);
         return;
     }
+    const std::uint32_t pressTime = std::exchange(pressTime_, 0);
     if (bridge_)
         bridge_->copied();
+    OwnClipboard& own = session_.ownClipboard();
+    if (own.available() && !bridge_ && pressTime != 0 &&
+        text.size() * 3 <= CopyAnswers::kLargestAnswer) {
+        // A hotkey's plain text: taken with the press's time on our own connection, where the
+        // owner is asked next (see OwnClipboard). Staged as well, for the primary selection and
+        // a copy made again through Qt, and copied as the staging edit holds it, as Qt's is.
+        stage(text);
+        std::string utf8 = staged().toStdString();
+        own.take(pressTime);
+        session_.snapshot().forget();
+        clipboard_.copied(std::move(utf8), pressTime);
+        return;
+    }
     qt::QtDeliveryPorts::copy(text);
     session_.snapshot().forget(); // the clipboard's owner, asked again: Qt's copy may be refused
     clipboard_.copied(lastCopy().toStdString());
@@ -62,6 +80,7 @@ void X11DeliveryPorts::pasteQueued() {
 }
 
 void X11DeliveryPorts::pressRead(const HotkeyPress& press) {
+    pressTime_ = press.time;
     turns_.pressRead(press.time, press.afterAnotherGrab);
 }
 

@@ -86,6 +86,7 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     KeypadTurns turns_;
     PacedTyping typing_;
     bool awaitingRelease_ = false; // the last look at the modifiers found one held
+    std::uint32_t pressTime_ = 0;  // of the latest hotkey press read whose copy is still to come
 };
 
 } // namespace gd::x11

@@ -25,6 +25,8 @@ std::vector<Keycode> keysHoldingHotkeyModifiers(const Keymap& keymap) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       snapshot_(c.xcb, xlib::displayName(c.display), root_, keymap_.device()),
+      ownClipboard_(snapshot_.ownConnection() != c.xcb ? snapshot_.ownConnection() : nullptr,
+                    root_),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_, snapshot_),
       keyActivity_(xlib::displayName(c.display)), properties_(c.xcb),
       turnProperties_(snapshot_.ownConnection()),

@@ -13,6 +13,7 @@
 #include "key_activity.h"
 #include "keymap.h"
 #include "keypad_properties.h"
+#include "own_clipboard.h"
 #include "pending_paste_mark.h"
 #include "root_window.h"
 #include "typing_keys.h"
@@ -40,6 +41,7 @@ class X11Session {
     PendingPasteMark& pasteMark() { return pasteMark_; }
     PressTurns& pressTurns() { return pressTurns_; }
     CopyAnswers& copyAnswers() { return copyAnswers_; }
+    OwnClipboard& ownClipboard() { return ownClipboard_; }
     // Our entry among the keypads' turns (see PressTurns), written with the server grabbed: on
     // the connection of our own (one wake per reply, where Qt's costs two), unless Qt's holds
     // the server, or keys of ours went out on Qt's without a grab whose answer had come (the
@@ -100,6 +102,7 @@ class X11Session {
     Keymap keymap_;
     RootWindow root_;
     DesktopSnapshot snapshot_;
+    OwnClipboard ownClipboard_; // on snapshot_'s connection; outlives the mark set on its window
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
