@@ -36,8 +36,7 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
         // A hotkey's plain text: taken with the press's time on our own connection, where the
         // owner is asked next (see OwnClipboard). Staged as well, for the primary selection and
         // a copy made again through Qt, and copied as the staging edit holds it, as Qt's is.
-        stage(text);
-        std::string utf8 = staged().toStdString();
+        std::string utf8 = stageSoon(text).toStdString();
         own.take(pressTime);
         session_.snapshot().forget();
         clipboard_.copied(std::move(utf8), pressTime);
