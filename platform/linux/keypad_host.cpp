@@ -146,9 +146,12 @@ void KeypadHost::ownEvents(bool fromSocket) {
             selectionRequested(*request);
         } else if (const auto* clear = std::get_if<SelectionCleared>(&event);
                    clear && clear->selection == x11_->root().clipboardAtom()) {
+            // Not held any more when our own copy through Qt took it.
+            const bool held = own.held();
             own.lost();
             x11_->copyAnswers().ownLost();
-            pokeSoon("clipboard taken over");
+            if (held)
+                pokeSoon("clipboard taken over");
         }
     }
 }

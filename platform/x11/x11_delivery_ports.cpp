@@ -42,6 +42,7 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
         clipboard_.copied(std::move(utf8), pressTime);
         return;
     }
+    own.lost(); // to Qt's copy, if it was ours
     qt::QtDeliveryPorts::copy(text);
     session_.snapshot().forget(); // the clipboard's owner, asked again: Qt's copy may be refused
     clipboard_.copied(lastCopy().toStdString());
