@@ -88,20 +88,13 @@ def _startup_median(results, label):
     return row["summary"]["median"] if row and row["summary"] else None
 
 
-def targets(results):
-    """(what, measured, limit, met) rows; met is None when it could not be measured."""
+def hotkey_targets(results):
+    """The X11 hotkeys' (what, measured, limit, met) rows, each against its own run's anchors."""
     rows = []
-    typing = _median(results, "xdotool-type")
-    bare_start = _startup_median(results, "bare Qt window")
-    footprint = results["footprint"]
-    bare_rss = footprint.get("bare", {}).get("rss")
-    bare_wakeups = footprint.get("bare-tray", {}).get("wakeups")
 
-    def row(what, value, limit, shown=None):
-        met = None if value is None else value <= limit + 1e-9
-        rows.append((what, shown if shown is not None else _x(value), limit, met))
+    def row(what, value, limit):
+        rows.append((what, _x(value), limit, None if value is None else value <= limit + 1e-9))
 
-    # Each hotkey against the anchors of its own run: with the other keypad running, and alone.
     for p in KEYPADS:
         other = [o for o in KEYPADS if o != p][0]
         for key, suffix, beside in ((f"{p}-hotkey", "", f"{other} running"),
@@ -113,6 +106,21 @@ def targets(results):
                 ratio(hotkey, _median(results, "bare-paste" + suffix)), 1.3)
             row(f"{p} hotkey ({beside}) median ÷ xdotool type median",
                 ratio(hotkey, _median(results, "xdotool-type" + suffix)), 0.8)
+    return rows
+
+
+def targets(results):
+    """(what, measured, limit, met) rows; met is None when it could not be measured."""
+    rows = hotkey_targets(results)
+    bare_start = _startup_median(results, "bare Qt window")
+    footprint = results["footprint"]
+    bare_rss = footprint.get("bare", {}).get("rss")
+    bare_wakeups = footprint.get("bare-tray", {}).get("wakeups")
+
+    def row(what, value, limit, shown=None):
+        met = None if value is None else value <= limit + 1e-9
+        rows.append((what, shown if shown is not None else _x(value), limit, met))
+
     for field, prefix in (("", "sway-"), (", Qt field", "sway-qt-")):
         binding = _sway_median(results, prefix + "harfpad-binding")
         row(f"harfpad binding on sway median ÷ sway's bare paste median{field}",
@@ -136,6 +144,48 @@ def _limit_text(what, limit):
     return f"≤ {limit:g}" if "wake-ups" in what else f"≤ {limit:g}×"
 
 
+def _latency_section(results):
+    out = ["", f"## Delivery latency", "",
+           f"Milliseconds from the press (or the anchor tool's start) to the text field's change, "
+           f"{results['settings']['rounds']} deliveries per case, cases taking turns.", "",
+           "| case | n | median | p90 | max | missed | focus not returned |",
+           "|---|---:|---:|---:|---:|---:|---:|"]
+    for case in results["latency"]:
+        sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
+        missed = case["missed"] + len(case["wrong"])
+        out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
+                   f"{_ms(sm['max'])} | {missed} | {case['focus_lost']} |")
+    return out
+
+
+def _targets_section(rows):
+    out = ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
+    for what, shown, limit, met in rows:
+        mark = "not measured" if met is None else ("yes" if met else "**no**")
+        out.append(f"| {what} | {shown} | {_limit_text(what, limit)} | {mark} |")
+    return out
+
+
+def x11_markdown(results):
+    """The X11 hotkeys' part alone (run.py --only x11): its latency table and targets."""
+    m = results["machine"]
+    out = ["# X11 hotkeys", "",
+           f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores; {m['os']}, Qt {m['qt']}; "
+           f"headless: Xvfb {m['xvfb']}, openbox. Part's run: {results['seconds']} s; load "
+           f"average over the last 5 minutes at its end: {m['load']}."]
+    out += _latency_section(results) + _targets_section(hotkey_targets(results))
+    return "\n".join(out) + "\n"
+
+
+def x11_summary_line(results, where):
+    rows = hotkey_targets(results)
+    shown = "; ".join(f"{what.split(' median')[0]} {value}" for what, value, _, _ in rows
+                      if "bare paste" in what)
+    met = sum(1 for r in rows if r[3])
+    return (f"bench: vs bare paste: {shown}; targets met {met}/{len(rows)}; load "
+            f"{results['machine']['load']}; results in {where}")
+
+
 def markdown(results):
     m, s = results["machine"], results["settings"]
     out = ["# Benchmark results", ""]
@@ -147,16 +197,7 @@ def markdown(results):
     if results["missing"]:
         out += ["", f"Not built, so not measured: {', '.join(results['missing'])}."]
 
-    out += ["", f"## Delivery latency", "",
-            f"Milliseconds from the press (or the anchor tool's start) to the text field's change, "
-            f"{s['rounds']} deliveries per case, cases taking turns.", "",
-            "| case | n | median | p90 | max | missed | focus not returned |",
-            "|---|---:|---:|---:|---:|---:|---:|"]
-    for case in results["latency"]:
-        sm = case["summary"] or {"n": 0, "median": None, "p90": None, "max": None}
-        missed = case["missed"] + len(case["wrong"])
-        out.append(f"| {case['label']} | {sm['n']} | {_ms(sm['median'])} | {_ms(sm['p90'])} | "
-                   f"{_ms(sm['max'])} | {missed} | {case['focus_lost']} |")
+    out += _latency_section(results)
 
     out += _wayland_section(
         results.get("sway", {}), "sway",
@@ -174,10 +215,7 @@ def markdown(results):
     # Results from before GNOME was measured have none.
     out += gnome_section(results.get("gnome", {"skipped": "not run"}), s["rounds"])
 
-    out += ["", "## Targets", "", "| target | measured | limit | met |", "|---|---:|---:|:---:|"]
-    for what, shown, limit, met in targets(results):
-        mark = "not measured" if met is None else ("yes" if met else "**no**")
-        out.append(f"| {what} | {shown} | {_limit_text(what, limit)} | {mark} |")
+    out += _targets_section(targets(results))
 
     out += ["", "## Start-up", "",
             f"Milliseconds from fork() to the window mapped by the window manager, "

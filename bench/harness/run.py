@@ -37,9 +37,10 @@ def parse_args():
                         help="a smoke run: few samples, results under bench/results/tmp/quick")
     parser.add_argument("--rounds", type=int, help="deliveries per latency case (default 60)")
     parser.add_argument("--out", help="results directory (default bench/results)")
-    parser.add_argument("--only", choices=("kwin", "gnome"),
+    parser.add_argument("--only", choices=("kwin", "gnome", "x11"),
                         help="that part alone: PART.md and PART.json under bench/results/tmp/PART"
-                             " (or --out); the tables of a full run are left alone")
+                             " (or --out); x11 is the X11 hotkeys, beside the other keypad and"
+                             " alone, with their anchors; the tables of a full run are left alone")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     if args.only:
@@ -227,12 +228,59 @@ def run_gnome_alone(args):
     return 1 if gnome.get("skipped") and not gnome_latency.missing("mutter", "Xwayland") else 0
 
 
+def run_x11_hotkeys(args):
+    """The X11 hotkeys against the anchors of their own runs: both keypads running, then each
+    alone; no clicks, no typing directly, no traces."""
+    tools = os.path.join(args.build, "bench")
+    logs = os.path.join(args.out, "logs")
+    shutil.rmtree(logs, ignore_errors=True)
+    os.makedirs(logs)
+    adopt_orphans()
+    began = time.monotonic()
+    desktop = Desktop(tools, logs)
+    try:
+        desktop.start()
+        language_dir = write_language_file(os.path.join(logs, "language"))
+        subs = subjects(args.build, tools, language_dir)
+        print("bench: delivery latency, X11 hotkeys ...", file=sys.stderr)
+        latency_results, cases, _, _, _ = run_latency(
+            desktop, subs, args, logs, args.rounds,
+            anchors=("bare-paste", "xtest-type", "xdotool-type"),
+            clicks=False)
+        alone_results, alone_cases = run_alone(desktop, subs, args, logs)
+        latency_results.update(alone_results)
+        cases += alone_cases
+    finally:
+        desktop.stop()
+        stop_all()
+    results = {
+        "machine": machine.describe(),
+        "settings": {"rounds": args.rounds, "quick": args.quick},
+        "latency": [{"key": c.key, "label": c.label, "kind": c.kind, "program": c.program,
+                     "summary": summary(latency_results[c.key].samples),
+                     "samples": latency_results[c.key].samples,
+                     "missed": latency_results[c.key].missed,
+                     "wrong": latency_results[c.key].wrong,
+                     "focus_lost": latency_results[c.key].focus_lost} for c in cases],
+        "seconds": round(time.monotonic() - began),
+    }
+    with open(os.path.join(args.out, "x11.json"), "w") as f:
+        json.dump(results, f, indent=1, ensure_ascii=False)
+    with open(os.path.join(args.out, "x11.md"), "w") as f:
+        f.write(report.x11_markdown(results))
+    print(report.x11_summary_line(results,
+                                  os.path.relpath(os.path.join(args.out, "x11.md"), REPO)))
+    return 0
+
+
 def main():
     args = parse_args()
     if args.only == "kwin":
         return run_kwin_alone(args)
     if args.only == "gnome":
         return run_gnome_alone(args)
+    if args.only == "x11":
+        return run_x11_hotkeys(args)
     tools = os.path.join(args.build, "bench")
     logs = os.path.join(args.out, "logs") if args.quick else os.path.join(BENCH, "results", "tmp")
     shutil.rmtree(logs, ignore_errors=True)

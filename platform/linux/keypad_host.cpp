@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -76,6 +77,7 @@ KeypadHost::KeypadHost(QWidget& window, QLineEdit& staging, const KeyTextSource&
     followActiveWindow();
     QCoreApplication::instance()->installNativeEventFilter(this);
     watchKeyActivity();
+    watchOwnClipboard();
 }
 
 void KeypadHost::start() {
@@ -122,6 +124,36 @@ void KeypadHost::watchKeyActivity() {
         if (x11_->keyActivity().takeEvents())
             session_->poke();
     });
+}
+
+void KeypadHost::watchOwnClipboard() {
+    OwnClipboard& own = x11_->ownClipboard();
+    if (!own.available())
+        return;
+    ownEvents_ = std::make_unique<QSocketNotifier>(own.fd(), QSocketNotifier::Read);
+    connect(ownEvents_.get(), &QSocketNotifier::activated, this, [this] { ownEvents(true); });
+    // Events read while a reply was awaited on the connection leave nothing on its socket for the
+    // notifier: they are taken before the event loop sleeps.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { ownEvents(false); });
+}
+
+void KeypadHost::ownEvents(bool fromSocket) {
+    OwnClipboard& own = x11_->ownClipboard();
+    while (const auto raw = own.next(fromSocket)) {
+        const auto event = decodeXcbEvent(raw.get());
+        if (const auto* request = std::get_if<SelectionRequested>(&event)) {
+            selectionRequested(*request);
+        } else if (const auto* clear = std::get_if<SelectionCleared>(&event);
+                   clear && clear->selection == x11_->root().clipboardAtom()) {
+            // Not held any more when our own copy through Qt took it.
+            const bool held = own.held();
+            own.lost();
+            x11_->copyAnswers().ownLost();
+            if (held)
+                pokeSoon("clipboard taken over");
+        }
+    }
 }
 
 // For events that Qt acts on after our filter has seen them.
@@ -201,7 +233,9 @@ bool KeypadHost::nativeEventFilter(const QByteArray& eventType, void* message, q
         // this filter.
         if (clear->selection == root.clipboardAtom()) {
             x11_->copyAnswers().lost();
-            pokeSoon("clipboard taken over");
+            // Taken by our own copy (OwnClipboard), it still waits for its paste.
+            if (!x11_->ownClipboard().held())
+                pokeSoon("clipboard taken over");
         }
     }
     return false;

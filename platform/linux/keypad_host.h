@@ -74,6 +74,9 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     void followActiveWindow();
     void lookForOthersGrabs();
     void watchKeyActivity();
+    // The events of our own connection: the requests for a copy taken there (OwnClipboard).
+    void watchOwnClipboard();
+    void ownEvents(bool fromSocket);
     void pokeSoon(const char* why);
 
     QWidget& window_;
@@ -87,6 +90,7 @@ class KeypadHost final : public QObject, private QAbstractNativeEventFilter {
     qt::TrayIcon tray_;
     std::unique_ptr<KeypadSession> session_;
     std::unique_ptr<QSocketNotifier> keyActivity_;
+    std::unique_ptr<QSocketNotifier> ownEvents_;
     bool activeWindowGrabs_ = false;
     std::uint32_t activeWindow_ = 0; // _NET_ACTIVE_WINDOW, followed from its changes
     std::string displayName_;

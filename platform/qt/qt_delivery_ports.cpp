@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "transient_text.h"
 
@@ -14,6 +15,8 @@ namespace gd::qt {
 
 QtDeliveryPorts::QtDeliveryPorts(QLineEdit& staging, const Trace& trace, std::function<void()> poke)
     : staging_(staging), trace_(trace) {
+    stageTimer_.setSingleShot(true);
+    QObject::connect(&stageTimer_, &QTimer::timeout, [this] { stagePending(); });
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake_, &QTimer::timeout, std::move(poke));
@@ -25,11 +28,29 @@ void QtDeliveryPorts::copy(const std::u16string& text) {
 }
 
 void QtDeliveryPorts::stage(const std::u16string& text) {
+    pendingStage_.reset();
+    stageTimer_.stop();
     staging_.setText(QString::fromStdU16String(text));
     staging_.selectAll();
 }
 
+QString QtDeliveryPorts::stageSoon(const std::u16string& text) {
+    pendingStage_ = QString::fromStdU16String(text).left(staging_.maxLength()); // as setText()
+    stageTimer_.start(0);
+    return *pendingStage_;
+}
+
+void QtDeliveryPorts::stagePending() {
+    if (!pendingStage_)
+        return;
+    const QString text = *std::exchange(pendingStage_, std::nullopt);
+    stageTimer_.stop();
+    staging_.setText(text);
+    staging_.selectAll();
+}
+
 void QtDeliveryPorts::copySelection() {
+    stagePending();
     // Always a text, even an empty one: a key without text must not paste what the clipboard
     // held before.
     lastCopy_ = staging_.selectedText();
@@ -37,6 +58,7 @@ void QtDeliveryPorts::copySelection() {
 }
 
 void QtDeliveryPorts::copyAsPrimary() {
+    stagePending();
     QGuiApplication::clipboard()->setMimeData(transientText(staging_.selectedText()).release(),
                                               QClipboard::Selection);
 }

@@ -4,6 +4,7 @@
 // wake-up timer, and the trace.
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "delivery_ports.h"
 #include "trace.h"
@@ -29,12 +30,20 @@ class QtDeliveryPorts : public DeliveryPorts {
     void stage(const std::u16string& text);
     // The staging edit's selection onto the clipboard again (X11 makes a refused copy again).
     void copySelection();
+    // The same once the event loop is back, or before copySelection() or copyAsPrimary() read
+    // it: the edit's text layout takes longer than the rest of a copy. Gives the text as the
+    // edit will hold it.
+    QString stageSoon(const std::u16string& text);
     // The text of the last copy onto the clipboard.
     const QString& lastCopy() const { return lastCopy_; }
 
   private:
+    void stagePending();
+
     QLineEdit& staging_;
     const Trace& trace_;
+    std::optional<QString> pendingStage_; // for stageSoon()
+    QTimer stageTimer_;
     QString lastCopy_;
     QTimer wake_;
 };

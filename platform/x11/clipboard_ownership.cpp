@@ -11,13 +11,15 @@ ClipboardOwnership::ClipboardOwnership(QWidget& window, X11Session& session, con
     : window_(window), session_(session), trace_(trace), copyAgain_(std::move(copyAgain)) {}
 
 bool ClipboardOwnership::owned() const {
-    return sameClient(session_.snapshot().clipboardOwner(), window_.internalWinId(),
-                      session_.root().resourceIdMask());
+    const XWindow owner = session_.snapshot().clipboardOwner();
+    return (owner != 0 && owner == session_.ownClipboard().window()) ||
+           sameClient(owner, window_.internalWinId(), session_.root().resourceIdMask());
 }
 
-void ClipboardOwnership::copied(std::string text) {
+void ClipboardOwnership::copied(std::string text, std::optional<std::uint32_t> ownTime) {
     fetched_ = false;
     text_ = std::move(text);
+    ownTime_ = ownTime;
     claim();
 }
 
@@ -29,16 +31,22 @@ void ClipboardOwnership::claim() {
     refused_ = !owned();
     if (refused_) {
         trace_("copy refused for an earlier time");
+        session_.ownClipboard().lost();
         session_.root().requestTime();
         return;
     }
     session_.pasteMark().set();
-    session_.copyAnswers().granted(text_);
+    if (ownTime_)
+        session_.copyAnswers().ownGranted(session_.ownClipboard().window(), text_, *ownTime_);
+    else
+        session_.copyAnswers().granted(text_);
 }
 
 void ClipboardOwnership::timeArrived() {
     if (!refused_)
         return;
+    // Made again through Qt, whose time is the server's now.
+    ownTime_.reset();
     copyAgain_();
     claim();
     if (!refused_)

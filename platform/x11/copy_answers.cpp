@@ -30,9 +30,6 @@ constexpr std::array<std::string_view, 10> kOffered{"text/plain",
 constexpr std::size_t kTargets = 6, kTimestamp = 8, kHint = 5;
 constexpr std::array<std::size_t, 3> kUtf8{0, 1, 4};
 
-// Larger texts go in pieces (INCR), which Qt does.
-constexpr std::size_t kLargestAnswer = 64 * 1024;
-
 } // namespace
 
 CopyAnswers::CopyAnswers(xcb_connection_t* connection, const RootWindow& root)
@@ -60,6 +57,17 @@ CopyAnswers::CopyAnswers(xcb_connection_t* connection, const RootWindow& root)
     hint_ = offered_[kHint];
     for (std::size_t i : kUtf8)
         utf8Targets_.push_back(offered_[i]);
+    ownOffered_ = utf8Targets_;
+    ownOffered_.insert(ownOffered_.end(), {hint_, targets_, timestamp_});
+}
+
+void CopyAnswers::ownGranted(XWindow window, std::string text, std::uint32_t time) {
+    ownWindow_ = window;
+    own_ = Copy{std::move(text), time};
+    // Qt's copies came before this one: the news of their owner, still on its way, must not make
+    // one of them current again.
+    untold_ = 0;
+    current_.reset();
 }
 
 void CopyAnswers::granted(std::string text) {
@@ -94,22 +102,33 @@ std::optional<ClipboardOwnerChanged> CopyAnswers::ownerChange(const void* xcbEve
 }
 
 bool CopyAnswers::answer(const SelectionRequested& request) {
-    if (!current_ || request.selection != root_.clipboardAtom() ||
-        (request.time != XCB_CURRENT_TIME && serverTimeBefore(request.time, current_->time)))
+    if (ownWindow_ != 0 && request.owner == ownWindow_) {
+        // Nobody else answers for this window: what is not answered is refused, as Qt refuses
+        // what it does not offer.
+        if (!own_ || !answerFrom(*own_, request, ownOffered_))
+            reply(request, XCB_ATOM_NONE, 0, 0, nullptr);
+        return true;
+    }
+    return current_ && answerFrom(*current_, request, offered_);
+}
+
+bool CopyAnswers::answerFrom(const Copy& copy, const SelectionRequested& request,
+                             const std::vector<XAtom>& offered) {
+    if (request.selection != root_.clipboardAtom() ||
+        (request.time != XCB_CURRENT_TIME && serverTimeBefore(request.time, copy.time)))
         return false;
     const XAtom target = request.target;
     if (target == targets_) {
-        reply(request, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(offered_.size()),
-              offered_.data());
+        reply(request, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(offered.size()),
+              offered.data());
     } else if (target == timestamp_) {
-        reply(request, XCB_ATOM_INTEGER, 32, 1, &current_->time);
+        reply(request, XCB_ATOM_INTEGER, 32, 1, &copy.time);
     } else if (target == hint_) {
         const std::string_view value = qt::kTransientHintValue;
         reply(request, target, 8, static_cast<std::uint32_t>(value.size()), value.data());
     } else if (std::find(utf8Targets_.begin(), utf8Targets_.end(), target) != utf8Targets_.end() &&
-               current_->text.size() <= kLargestAnswer) {
-        reply(request, target, 8, static_cast<std::uint32_t>(current_->text.size()),
-              current_->text.data());
+               copy.text.size() <= kLargestAnswer) {
+        reply(request, target, 8, static_cast<std::uint32_t>(copy.text.size()), copy.text.data());
     } else {
         return false;
     }
@@ -118,15 +137,17 @@ bool CopyAnswers::answer(const SelectionRequested& request) {
 
 void CopyAnswers::reply(const SelectionRequested& request, XAtom type, std::uint8_t format,
                         std::uint32_t length, const void* data) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
-                        type, format, length, data);
+    // A refusal (no type) names no property.
+    if (type != XCB_ATOM_NONE)
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                            type, format, length, data);
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = request.property;
+    notify.property = type != XCB_ATOM_NONE ? request.property : XAtom{XCB_ATOM_NONE};
     xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(connection_);

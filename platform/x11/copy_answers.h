@@ -30,6 +30,9 @@ struct ClipboardOwnerChanged {
 
 class CopyAnswers {
   public:
+    // Larger texts go in pieces (INCR), which Qt does.
+    static constexpr std::size_t kLargestAnswer = 64 * 1024;
+
     CopyAnswers(xcb_connection_t* connection, const RootWindow& root);
 
     // The server granted the clipboard to our copy of this text (UTF-8); it is answered for
@@ -40,10 +43,16 @@ class CopyAnswers {
     void ownerChanged(const ClipboardOwnerChanged& change, XWindow ourWindow);
     // Another program took the clipboard.
     void lost() { current_.reset(); }
+    // Our copy of this text, taken on a connection of our own for window at time (see
+    // OwnClipboard), was granted: the copies made through Qt before it are over.
+    void ownGranted(XWindow window, std::string text, std::uint32_t time);
+    // Another client took the clipboard from that window.
+    void ownLost() { own_.reset(); }
 
     // The XFixes notify of a change of the clipboard's owner; nullopt for any other event.
     std::optional<ClipboardOwnerChanged> ownerChange(const void* xcbEvent) const;
-    // Answers a request for our copy; false, with nothing sent, when it is Qt's to answer.
+    // Answers a request for our copy; false, with nothing sent, when it is Qt's to answer. A
+    // request to the window of our own copies is always answered, or refused.
     bool answer(const SelectionRequested& request);
 
   private:
@@ -51,6 +60,9 @@ class CopyAnswers {
         std::string text;
         std::uint32_t time;
     };
+    // Answers from copy; false when the request is not one of those answered here.
+    bool answerFrom(const Copy& copy, const SelectionRequested& request,
+                    const std::vector<XAtom>& offered);
     void reply(const SelectionRequested& request, XAtom type, std::uint8_t format,
                std::uint32_t length, const void* data);
 
@@ -63,6 +75,9 @@ class CopyAnswers {
     std::string granted_;        // the last granted copy's text
     int untold_ = 0;             // granted copies whose owner change has not come yet
     std::optional<Copy> current_;
+    std::vector<XAtom> ownOffered_; // TARGETS' answer for our own copies: what is answered here
+    XWindow ownWindow_ = 0;
+    std::optional<Copy> own_;
 };
 
 } // namespace gd::x11

@@ -122,12 +122,8 @@ const DesktopSnapshot::Answers& DesktopSnapshot::answers() {
         }
     turns_ = focus_ = active_ = owner_ = state_ = 0;
     answers_ = a;
-    // The server sends every client some events unasked (a keyboard mapping's change): ours are
-    // read with the answers and dropped, so that they do not pile up.
-    if (connection_ == own_)
-        for (auto* event = xcb_poll_for_queued_event(own_); event;
-             event = xcb_poll_for_queued_event(own_))
-            std::free(event);
+    // Events read with the answers (the requests for our copy, a keyboard mapping's change that
+    // the server sends every client unasked) wait for the host (OwnClipboard::next).
     return *answers_;
 }
 

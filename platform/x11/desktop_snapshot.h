@@ -51,6 +51,9 @@ class DesktopSnapshot {
     // Qt's connection holds the server from now (questions go there), or no longer. Questions out
     // on our own connection are answered first: the server would not answer them until the end.
     void serverHeld(bool held);
+    // The connection of our own the questions go to while Qt's does not hold the server (Qt's
+    // where none could be had).
+    xcb_connection_t* ownConnection() const { return own_ ? own_ : qt_; }
     // The keypads' turns on the root (PressTurns), the property asked for as CARDINAL.
     StoredProperty turns();
     void setKeyboardDevice(std::int32_t device) { device_ = device; }

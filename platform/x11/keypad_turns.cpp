@@ -6,8 +6,12 @@
 
 namespace gd::x11 {
 
-KeypadTurns::KeypadTurns(QWidget& window, X11Session& session)
-    : window_(window), session_(session) {}
+KeypadTurns::KeypadTurns(QWidget& window, X11Session& session, int fetchBoundMs)
+    : window_(window), session_(session) {
+    afterFetch_.setSingleShot(true);
+    afterFetch_.setInterval(fetchBoundMs);
+    QObject::connect(&afterFetch_, &QTimer::timeout, [this] { fetchDone(); });
+}
 
 void KeypadTurns::join() {
     session_.announcePresses(window_.winId(), 0, 0);
@@ -49,11 +53,22 @@ void KeypadTurns::announce() {
         return;
     }
     keptBack_ = false;
+    afterFetch_.stop();
     session_.announcePresses(window_.internalWinId(), earliestPending_, latestRead_);
     written_ = entry;
 }
 
-void KeypadTurns::keysSent() {
+void KeypadTurns::keysSent(bool fetchAwaited) {
+    if (!keptBack_)
+        return;
+    if (fetchAwaited)
+        afterFetch_.start();
+    else
+        announce();
+}
+
+void KeypadTurns::fetchDone() {
+    afterFetch_.stop();
     if (keptBack_)
         announce();
 }

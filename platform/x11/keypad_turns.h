@@ -2,6 +2,7 @@
 // The turns between the keypads on one display (see PressTurns): our entry, announced as presses
 // are read and delivered, and whether another keypad's press, announced or not yet heard of,
 // came before one of ours.
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -16,7 +17,8 @@ class X11Session;
 
 class KeypadTurns {
   public:
-    KeypadTurns(QWidget& window, X11Session& session);
+    // fetchBoundMs: how long an announcement may wait for the paste's fetch.
+    KeypadTurns(QWidget& window, X11Session& session, int fetchBoundMs);
 
     // Tells the other keypads that this one runs, before its first press.
     void join();
@@ -29,8 +31,14 @@ class KeypadTurns {
     // The keypads' turns changed: another keypad may have come, which is told our presses from
     // then on.
     void changed();
-    // Our keys have gone out: an announcement kept back for them is made now.
-    void keysSent();
+    // Our keys have gone out: an announcement kept back for them is made now, or, while the
+    // paste's fetch of our copy is awaited, once it is done (fetchDone()) or at the latest after
+    // the bound on the fetch.
+    void keysSent(bool fetchAwaited);
+    // The paste's fetch was answered, or will not come to us.
+    void fetchDone();
+    // An announcement waits for the paste's fetch.
+    bool waitsForFetch() const { return afterFetch_.isActive(); }
 
     bool earlierPressElsewhere(std::uint32_t time) const;
     bool earlierPressMayBeUnheard(std::uint32_t time);
@@ -51,6 +59,10 @@ class KeypadTurns {
     // turns, and telling the other keypads later that a press was delivered only makes them wait
     // a little longer.
     bool keptBack_ = false;
+    // Made after the paste's fetch instead: the announcement holds the server for a round trip,
+    // which would hold up the target's requests, and the other keypads wait for our paste mark
+    // to go anyway, which goes with the fetch.
+    QTimer afterFetch_;
     UnheardPress unheard_; // our press read after another program's keyboard grab
 };
 

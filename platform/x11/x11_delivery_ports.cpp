@@ -1,6 +1,8 @@
 #include "x11_delivery_ports.h"
 
+#include <QString>
 #include <QWidget>
+#include <string>
 #include <utility>
 
 #include "delivery_settings.h"
@@ -16,7 +18,8 @@ X11DeliveryPorts::X11DeliveryPorts(QWidget& window, QLineEdit& staging, X11Sessi
       windows_(window, session, trace, x11DeliveryTiming().activationTimeoutMs),
       clipboard_(window, session, trace, [this] { copySelection(); }),
       bridge_(outsideKeys ? std::make_unique<MutterBridge>(session.root(), poke) : nullptr),
-      turns_(window, session), typing_(session, trace, poke) {}
+      turns_(window, session, x11DeliveryTiming().clipboardFetchTimeoutMs),
+      typing_(session, trace, poke) {}
 
 void X11DeliveryPorts::copy(const std::u16string& text) {
     sendKeys(); // an earlier paste goes out before the clipboard changes
@@ -26,8 +29,22 @@ void X11DeliveryPorts::copy(const std::u16string& text) {
         session_.standInSessionPasteQueue(ownWindow(), true, false);
         return;
     }
+    const std::uint32_t pressTime = std::exchange(pressTime_, 0);
     if (bridge_)
         bridge_->copied();
+    OwnClipboard& own = session_.ownClipboard();
+    if (own.available() && !bridge_ && pressTime != 0 &&
+        text.size() * 3 <= CopyAnswers::kLargestAnswer) {
+        // A hotkey's plain text: taken with the press's time on our own connection, where the
+        // owner is asked next (see OwnClipboard). Staged as well, for the primary selection and
+        // a copy made again through Qt, and copied as the staging edit holds it, as Qt's is.
+        std::string utf8 = stageSoon(text).toStdString();
+        own.take(pressTime);
+        session_.snapshot().forget();
+        clipboard_.copied(std::move(utf8), pressTime);
+        return;
+    }
+    own.lost(); // to Qt's copy, if it was ours
     qt::QtDeliveryPorts::copy(text);
     session_.snapshot().forget(); // the clipboard's owner, asked again: Qt's copy may be refused
     clipboard_.copied(lastCopy().toStdString());
@@ -80,6 +97,7 @@ void X11DeliveryPorts::pasteQueued() {
 }
 
 void X11DeliveryPorts::pressRead(const HotkeyPress& press) {
+    pressTime_ = press.time;
     turns_.pressRead(press.time, press.afterAnotherGrab);
 }
 
@@ -96,6 +114,7 @@ void X11DeliveryPorts::desktopEvent(const DesktopEvent& event) {
         turns_.changed();
     } else if (std::holds_alternative<desktop::ClipboardServed>(event)) {
         clipboard_.served();
+        turns_.fetchDone();
     } else if (std::holds_alternative<desktop::TimeArrived>(event)) {
         clipboard_.timeArrived();
     } else if (const auto* fetch = std::get_if<desktop::ClipboardFetchedByAnother>(&event)) {
@@ -137,10 +156,14 @@ void X11DeliveryPorts::sendKeys() {
     }
     if (!session_.sendKeys())
         tracer()("not sent: no key of this keyboard carries it");
-    turns_.keysSent();
+    turns_.keysSent(clipboard_.awaitingFetch() && !outsideClipboardOn());
 }
 
 void X11DeliveryPorts::flush() {
+    // Another program took the clipboard (a clipboard manager that keeps what it copied): the
+    // fetch will not come to us.
+    if (turns_.waitsForFetch() && clipboard_.fetched())
+        turns_.fetchDone();
     sendKeys();
     standInSessionPasteQueue();
     if (!awaitingRelease_)

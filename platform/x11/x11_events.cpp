@@ -18,7 +18,7 @@ XEventOfInterest decodeXcbEvent(const void* raw) {
     }
     case XCB_SELECTION_REQUEST: {
         const auto* e = static_cast<const xcb_selection_request_event_t*>(raw);
-        return SelectionRequested{e->selection, e->target, e->requestor,
+        return SelectionRequested{e->owner, e->selection, e->target, e->requestor,
                                   // an obsolete requestor names no property: the target's
                                   e->property != XCB_ATOM_NONE ? e->property : e->target, e->time};
     }

@@ -24,6 +24,7 @@ struct PropertyChanged {
 };
 
 struct SelectionRequested {
+    XWindow owner; // ours that the request is for
     XAtom selection;
     XAtom target;
     XWindow requestor;  // the window of the client asking

@@ -37,11 +37,14 @@ std::uint16_t modifiersOf(const Keymap& keymap, std::span<const Keysym> syms) {
 X11Session::X11Session(const X11Connection& c)
     : connection_(c.xcb), keymap_(Keymap::fetch(c.xcb)), root_(c.xcb, c.root),
       snapshot_(c.xcb, xlib::displayName(c.display), root_, keymap_.device()),
+      ownClipboard_(snapshot_.ownConnection() != c.xcb ? snapshot_.ownConnection() : nullptr,
+                    root_),
       grabs_(c.xcb, c.root, keymap_), injector_(c.xcb, c.display, keymap_, snapshot_),
-      keyActivity_(xlib::displayName(c.display)), properties_(c.xcb, root_),
+      keyActivity_(xlib::displayName(c.display)), properties_(c.xcb),
+      turnProperties_(snapshot_.ownConnection()),
       pasteMark_(c.xcb, properties_, snapshot_, root_.intern(kPastePendingName)),
       sessionPasteQueue_(properties_, root_.root(), root_.intern(kSessionPastePendingName)),
-      pressTurns_(properties_, root_.root(), root_.intern(kPressTurnsName)),
+      pressTurns_(turnProperties_, root_.root(), root_.intern(kPressTurnsName)),
       copyAnswers_(c.xcb, root_), typingKeys_(c.xcb, x11TypingKeysKeptMs()),
       typingPace_(kTypingMappingGapMs) {
     snapshot_.askTurns(pressTurns_.atom(), PressTurns::kLongsAsked);
@@ -50,8 +53,8 @@ X11Session::X11Session(const X11Connection& c)
 
 X11Session::~X11Session() {
     restoreTypingKeys();
+    withTurnsHeld([this] { pressTurns_.withdraw(); });
     grabServer();
-    pressTurns_.withdraw();
     sessionPasteQueue_.withdraw();
     ungrabServer();
     if (pasteSpare_ && keymap_.carriesOnly(pasteSpare_, XKB_KEY_v))
@@ -118,6 +121,7 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
     snapshot_.forget();
     snapshot_.ask();
     heldKeys_ = keysDown(connection_, controlKeys_);
+    grabAnswered_ = true;
     const auto& asked = orControl ? controlKeys_ : modifierKeys_;
     const bool keyDown = std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](Keycode k) {
         return std::find(asked.begin(), asked.end(), k) != asked.end();
@@ -134,14 +138,34 @@ bool X11Session::hotkeyModifiersHeld(bool orControl) {
 
 void X11Session::announcePresses(XWindow own, std::uint32_t earliestPending,
                                  std::uint32_t latestRead) {
-    const bool grabbed = serverGrabbed_;
-    grabServer();
-    // Whether the other keypads still run is asked with the list, for those it held last time.
-    properties_.expect(pressTurns_.othersKnown());
-    pressTurns_.announce(own, earliestPending, latestRead);
-    properties_.expect({});
-    if (!grabbed)
-        ungrabServer();
+    withTurnsHeld([&] {
+        // Whether the other keypads still run is asked with the list, for those it held last
+        // time.
+        turnProperties_.expect(pressTurns_.othersKnown());
+        pressTurns_.announce(own, earliestPending, latestRead);
+        turnProperties_.expect({});
+    });
+}
+
+void X11Session::withTurnsHeld(const std::function<void()>& write) {
+    xcb_connection_t* own = snapshot_.ownConnection();
+    if (serverGrabbed_ || keysUnordered_ || own == connection_) {
+        // Qt's connection: the server listens to it alone while it holds the server, and the
+        // turns' answer there comes after our keys.
+        const bool grabbed = serverGrabbed_;
+        grabServer();
+        write();
+        keysUnordered_ = false;
+        if (!grabbed)
+            ungrabServer();
+        return;
+    }
+    // Nothing waits on Qt's connection in between: a grab on one connection waiting for the
+    // other would never end.
+    xcb_grab_server(own);
+    write();
+    xcb_ungrab_server(own);
+    xcb_flush(own);
 }
 
 void X11Session::standInSessionPasteQueue(XWindow own, bool holding, bool waiting) {
@@ -153,6 +177,8 @@ void X11Session::standInSessionPasteQueue(XWindow own, bool holding, bool waitin
 }
 
 bool X11Session::sendKeys() {
+    if (injector_.pending() && !grabAnswered_)
+        keysUnordered_ = true;
     const bool sent = sendGathered();
     ungrabServer();
     return sent;
@@ -211,6 +237,7 @@ void X11Session::grabServer() {
     snapshot_.serverHeld(true);
     xcb_grab_server(connection_);
     serverGrabbed_ = true;
+    turnProperties_.setConnection(connection_);
 }
 
 void X11Session::ungrabServer() {
@@ -219,6 +246,8 @@ void X11Session::ungrabServer() {
     xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     serverGrabbed_ = false;
+    grabAnswered_ = false;
+    turnProperties_.setConnection(snapshot_.ownConnection());
     snapshot_.serverHeld(false);
     heldKeys_.clear(); // known only while the server stays ours
 }

@@ -2,6 +2,7 @@
 // The X11 side of a keypad program, present only when Qt runs on X: the keyboard mapping, the
 // root window, the hotkey grabs, the XTest injector, the watch on key activity and the turns on
 // the clipboard.
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "key_activity.h"
 #include "keymap.h"
 #include "keypad_properties.h"
+#include "own_clipboard.h"
 #include "pending_paste_mark.h"
 #include "root_window.h"
 #include "typing_keys.h"
@@ -43,7 +45,11 @@ class X11Session {
     void standInSessionPasteQueue(XWindow own, bool holding, bool waiting);
     PressTurns& pressTurns() { return pressTurns_; }
     CopyAnswers& copyAnswers() { return copyAnswers_; }
-    // Our entry among the keypads' turns (see PressTurns), written with the server grabbed.
+    OwnClipboard& ownClipboard() { return ownClipboard_; }
+    // Our entry among the keypads' turns (see PressTurns), written with the server grabbed: on
+    // the connection of our own (one wake per reply, where Qt's costs two), unless Qt's holds
+    // the server, or keys of ours went out on Qt's without a grab whose answer had come (the
+    // other keypads must not read a press of ours as delivered before its keys are in).
     void announcePresses(XWindow own, std::uint32_t earliestPending, std::uint32_t latestRead);
     // Shift, Alt or Super is down, on any keyboard. When none is, the server stays ours until
     // sendKeys(), so that no other client can press one between this answer and the keystrokes
@@ -81,6 +87,9 @@ class X11Session {
 
   private:
     bool sendGathered();
+    // Runs what reads and writes the turns with the server grabbed, on the connection that
+    // announcePresses() says.
+    void withTurnsHeld(const std::function<void()>& write);
     void grabServer();
     void ungrabServer();
     void fetchKeymap();
@@ -89,13 +98,20 @@ class X11Session {
 
     xcb_connection_t* connection_;
     bool serverGrabbed_ = false;
+    // The server answered a question asked under our grab: it processes nothing of another
+    // connection's until our keys, sent before the grab ends, are in.
+    bool grabAnswered_ = false;
+    // Keys went out on Qt's connection with no such grab, and nothing was waited for there since.
+    bool keysUnordered_ = false;
     Keymap keymap_;
     RootWindow root_;
     DesktopSnapshot snapshot_;
+    OwnClipboard ownClipboard_; // on snapshot_'s connection; outlives the mark set on its window
     HotkeyGrabs grabs_;
     XTestInjector injector_;
     KeyActivity keyActivity_;
-    XcbPropertyStore properties_; // before the mark and the turns, which write on destruction
+    XcbPropertyStore properties_;     // before the mark and the turns, which write on destruction
+    XcbPropertyStore turnProperties_; // the turns', on our own connection but while Qt's holds
     PendingPasteMark pasteMark_;
     SessionPasteQueue sessionPasteQueue_;
     PressTurns pressTurns_;

@@ -47,23 +47,32 @@ StoredProperty XcbPropertyStore::get(XWindow window, XAtom property, XAtom type,
 }
 
 void XcbPropertyStore::expect(const std::vector<XWindow>& windows) {
-    for (const auto& [window, question] : expected_)
-        xcb_discard_reply(connection_, question);
+    for (const Question& q : expected_)
+        xcb_discard_reply(q.connection, q.sequence);
     expected_.clear();
     for (XWindow window : windows)
-        expected_.emplace_back(window, xcb_get_window_attributes(connection_, window).sequence);
+        expected_.push_back(
+            {window, connection_, xcb_get_window_attributes(connection_, window).sequence});
 }
 
 bool XcbPropertyStore::exists(XWindow window) const {
+    if (window == 0)
+        return false;
     const auto asked = std::find_if(expected_.begin(), expected_.end(),
-                                    [&](const auto& e) { return e.first == window; });
-    if (asked == expected_.end())
-        return root_.exists(window);
+                                    [&](const Question& q) { return q.window == window; });
+    xcb_connection_t* c = connection_;
+    unsigned sequence = 0;
+    if (asked != expected_.end()) {
+        c = asked->connection;
+        sequence = asked->sequence;
+        expected_.erase(asked);
+    } else {
+        sequence = xcb_get_window_attributes(c, window).sequence;
+    }
     xcb_generic_error_t* error = nullptr;
     auto reply = std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)>(
-        xcb_get_window_attributes_reply(connection_, {asked->second}, &error), &std::free);
+        xcb_get_window_attributes_reply(c, {sequence}, &error), &std::free);
     std::free(error);
-    expected_.erase(asked);
     return reply != nullptr;
 }
 

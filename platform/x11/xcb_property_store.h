@@ -1,7 +1,8 @@
 #pragma once
 // The property store on a live X connection: each change is flushed at once, since another
-// keypad waits for it.
-#include <utility>
+// keypad waits for it. The connection may change between calls (the keypads' turns move to Qt's
+// while Qt's holds the server).
+#include <vector>
 
 #include "property_store.h"
 
@@ -15,8 +16,10 @@ StoredProperty storedProperty(const xcb_get_property_reply_t* reply);
 
 class XcbPropertyStore final : public PropertyStore {
   public:
-    XcbPropertyStore(xcb_connection_t* connection, const RootWindow& root)
-        : connection_(connection), root_(root) {}
+    explicit XcbPropertyStore(xcb_connection_t* connection) : connection_(connection) {}
+
+    xcb_connection_t* connection() const { return connection_; }
+    void setConnection(xcb_connection_t* connection) { connection_ = connection; }
 
     StoredProperty get(XWindow window, XAtom property, XAtom type,
                        std::uint32_t maxLongs) const override;
@@ -29,9 +32,13 @@ class XcbPropertyStore final : public PropertyStore {
     void expect(const std::vector<XWindow>& windows);
 
   private:
+    struct Question {
+        XWindow window;
+        xcb_connection_t* connection;
+        unsigned sequence;
+    };
     xcb_connection_t* connection_;
-    const RootWindow& root_;
-    mutable std::vector<std::pair<XWindow, unsigned>> expected_; // window, its question
+    mutable std::vector<Question> expected_;
 };
 
 } // namespace gd::x11

@@ -63,6 +63,18 @@ class ClipboardTests(KeypadTest):
                     if target in TEXT_TARGETS:
                         self.assertEqual(bytes.fromhex(answer), "ç".encode())
 
+    def test_a_hotkeys_copy_answers_every_target_it_offers(self):
+        # A hotkey's copy is answered by the keypad itself, not by Qt: a target it offered and
+        # then refused would leave a program that picked it with nothing to paste.
+        keypad = self.start_harfpad()
+        self.assertEqual(self.type_into_new_target([(keypad, "super+c")]), "ç".encode())
+        targets = self.clipboard_targets()
+        self.assertIn("TIMESTAMP", targets)
+        for target in targets:
+            with self.subTest(target=target):
+                answer = self.desk.run([TIMED_FETCH, target, "0"]).strip()
+                self.assertNotIn(answer, ("refused", "none"))
+
     def test_a_key_without_text_pastes_nothing_rather_than_the_earlier_clipboard(self):
         keypad = self.start_glyphdeck(EMPTY_KEY_FILE)
         self.another_program_copies("stale")
