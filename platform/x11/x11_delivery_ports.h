@@ -91,7 +91,7 @@ class X11DeliveryPorts final : public qt::QtDeliveryPorts {
     bool awaitingRelease_ = false; // the last look at the modifiers found one held
     // The last look at the session's clipboard found another keypad ahead (until flush()).
     mutable bool waitingInQueue_ = false;
-    std::uint32_t pressTime_ = 0;  // of the latest hotkey press read whose copy is still to come
+    std::uint32_t pressTime_ = 0; // of the latest hotkey press read whose copy is still to come
 };
 
 } // namespace gd::x11
