@@ -5,6 +5,8 @@
 #   bench/run.sh --quick    a smoke run with few samples; results under bench/results/tmp/quick
 #   bench/run.sh --only kwin   the KWin part alone (with --quick too); under bench/results/tmp/kwin
 #   bench/run.sh --only gnome  the GNOME part alone; under bench/results/tmp/gnome
+#   bench/run.sh --only x11    the X11 hotkeys beside the other keypad and alone, with their
+#                              anchors; under bench/results/tmp/x11
 # GD_BUILD_DIR names another build directory than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
