@@ -44,6 +44,9 @@ build=(
 # Debian 13's Qt has layer-shell-qt: there the keypad is a layer surface that never takes the
 # keyboard focus, on compositors that offer layer-shell.
 [ "$release" = 13 ] && build+=(liblayershellqtinterface-dev)
+# Debian 13 has libei: there the keys go through the libei keyboard that GNOME's remote desktop
+# session hands out (ConnectToEIS), where it offers one.
+[ "$release" = 13 ] && build+=(libei-dev)
 # The headless demo's desktop (scripts/headless_demo.py): Xvfb, openbox, a tray, a text field.
 demo=(xvfb openbox trayer xdotool x11-utils zenity python3)
 

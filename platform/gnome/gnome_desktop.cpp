@@ -77,6 +77,13 @@ std::string clipboardWay(RemoteDesktop& remote) {
                                     : "the X11 clipboard, which mutter hands on";
 }
 
+// Which way the session carries the keys.
+std::string keysWay(RemoteDesktop& remote) {
+    QString whyNot;
+    return remote.offersLibei(whyNot) ? "keys through libei"
+                                      : "keys through its D-Bus methods; " + whyNot.toStdString();
+}
+
 QString offeredMarker(const std::string& program) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QLatin1Char('/') + QString::fromStdString(program) +
@@ -112,8 +119,8 @@ int GnomeDesktop::checkHotkeys(std::FILE* out) {
     QString whyNot;
     const auto remote = RemoteDesktop::find(whyNot);
     const std::string typing =
-        remote ? "Typing: Ctrl+V through " + routeName(*remote) + ", the text on " +
-                     clipboardWay(*remote)
+        remote ? "Typing: Ctrl+V through " + routeName(*remote) + " (" + keysWay(*remote) +
+                     "), the text on " + clipboardWay(*remote)
                : std::string(kPasteYourselfCheckLine) + " (" + whyNot.toStdString() + ")";
     std::unique_ptr<HotkeyRegistrar> registrar;
     if (portalShortcuts)

@@ -1,13 +1,20 @@
 #include "remote_desktop.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
+#include <QTimer>
 #include <QXmlStreamReader>
+#include <cstdlib>
+#include <string_view>
+#include <unistd.h>
 
+#include "eis_keyboard.h"
 #include "restore_token.h"
 
 namespace gd::gnome {
@@ -24,6 +31,10 @@ const QString kMutterSessionInterface = QStringLiteral("org.gnome.Mutter.RemoteD
 constexpr std::uint32_t kKeyboard = 1; // device type
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr int kProbeTimeoutMs = 5000; // the portal may be started on demand
+// How long the session's libei keyboard is given to come; then the keys go through D-Bus.
+constexpr int kLibeiKeyboardTimeoutMs = 3000;
+
+const QString kConnectToEis = QStringLiteral("ConnectToEIS");
 
 // A property of one of the portal's interfaces; invalid when no portal answers or it has no such
 // interface.
@@ -41,6 +52,40 @@ QVariant portalProperty(QDBusConnection& bus, const QString& name,
 
 QString errorText(const QDBusMessage& reply) {
     return reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
+}
+
+// The object's introspection has method in interface.
+bool introspectionHas(QDBusConnection& bus, const QString& service, const QString& path,
+                      const QString& interface, const QString& method) {
+    const QDBusMessage reply =
+        bus.call(QDBusMessage::createMethodCall(
+                     service, path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                     QStringLiteral("Introspect")),
+                 QDBus::Block, kProbeTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    // <interface name="..."> ... <method name="..."> ... </interface>
+    QXmlStreamReader xml(reply.arguments().first().toString());
+    bool inInterface = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("interface"))
+            inInterface = xml.attributes().value(QLatin1String("name")) == interface;
+        else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("interface"))
+            inInterface = false;
+        else if (inInterface && token == QXmlStreamReader::StartElement &&
+                 xml.name() == QLatin1String("method") &&
+                 xml.attributes().value(QLatin1String("name")) == method)
+            return true;
+    }
+    return false;
+}
+
+// GLYPHDECK_LIBEI=0 keeps the keys on the session's D-Bus methods where libei could carry them:
+// the tests' negative control.
+bool libeiWanted() {
+    const char* wanted = std::getenv("GLYPHDECK_LIBEI");
+    return !wanted || std::string_view(wanted) != "0";
 }
 
 } // namespace
@@ -81,6 +126,29 @@ RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermiss
 bool RemoteDesktop::offersClipboard() {
     if (route_ == Route::Portal)
         return portalClipboard_;
+    return mutterSessionsOffer(QStringLiteral("EnableClipboard"));
+}
+
+bool RemoteDesktop::offersLibei(QString& whyNot) {
+#if GD_HAVE_LIBEI
+    if (!libeiWanted()) {
+        whyNot = QStringLiteral("libei is turned off by GLYPHDECK_LIBEI=0");
+        return false;
+    }
+    const bool offered =
+        route_ == Route::Portal
+            ? introspectionHas(bus_, kPortalService, kPortalPath, kPortalInterface, kConnectToEis)
+            : mutterSessionsOffer(kConnectToEis);
+    if (!offered)
+        whyNot = QStringLiteral("the session offers no libei connection");
+    return offered;
+#else
+    whyNot = QStringLiteral("this build has no libei");
+    return false;
+#endif
+}
+
+bool RemoteDesktop::mutterSessionsOffer(const QString& method) {
     // A session of mutter's tells what its sessions offer; one that never starts costs nothing.
     const QDBusMessage reply = bus_.call(QDBusMessage::createMethodCall(
         kMutterService, kMutterPath, QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
@@ -88,40 +156,19 @@ bool RemoteDesktop::offersClipboard() {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const QString session = reply.arguments().first().value<QDBusObjectPath>().path();
-    const bool offered = mutterSessionOffersClipboard(session);
+    const bool offered = mutterSessionOffers(session, method);
     bus_.call(QDBusMessage::createMethodCall(kMutterService, session, kMutterSessionInterface,
                                              QStringLiteral("Stop")),
               QDBus::NoBlock);
     return offered;
 }
 
-bool RemoteDesktop::mutterSessionOffersClipboard(const QString& session) {
-    const QDBusMessage reply = bus_.call(
-        QDBusMessage::createMethodCall(kMutterService, session,
-                                       QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                       QStringLiteral("Introspect")),
-        QDBus::Block, kProbeTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    // <interface name="...Session"> ... <method name="EnableClipboard"> ... </interface>
-    QXmlStreamReader xml(reply.arguments().first().toString());
-    bool inSession = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("interface"))
-            inSession = xml.attributes().value(QLatin1String("name")) == kMutterSessionInterface;
-        else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("interface"))
-            inSession = false;
-        else if (inSession && token == QXmlStreamReader::StartElement &&
-                 xml.name() == QLatin1String("method") &&
-                 xml.attributes().value(QLatin1String("name")) == QLatin1String("EnableClipboard"))
-            return true;
-    }
-    return false;
+bool RemoteDesktop::mutterSessionOffers(const QString& session, const QString& method) {
+    return introspectionHas(bus_, kMutterService, session, kMutterSessionInterface, method);
 }
 
 RemoteDesktop::~RemoteDesktop() {
-    if (state_ != State::Started)
+    if (state_ != State::Started && state_ != State::ConnectingKeys)
         return;
     // The compositor ends the session (and its keyboard) when we leave the bus anyway; closing
     // it says so at once.
@@ -146,6 +193,12 @@ void RemoteDesktop::start(RestoreToken& token, Hooks hooks) {
 void RemoteDesktop::key(std::uint32_t keysym, bool down) {
     if (state_ != State::Started)
         return;
+#if GD_HAVE_LIBEI
+    // A key the libei keyboard's keymap lacks, or one while the compositor has paused that
+    // keyboard, goes the D-Bus way, which finds keys in whatever layout is in use.
+    if (eis_ && eis_->key(keysym, down))
+        return;
+#endif
     QDBusMessage call;
     if (route_ == Route::Portal) {
         call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
@@ -180,9 +233,9 @@ void RemoteDesktop::startMutterSession() {
                       errorText(started) + QLatin1Char(')'));
         return;
     }
-    if (clipboardWanted_ && mutterSessionOffersClipboard(session_))
+    if (clipboardWanted_ && mutterSessionOffers(session_, QStringLiteral("EnableClipboard")))
         enableMutterClipboard();
-    becomeStarted();
+    connectKeys();
 }
 
 void RemoteDesktop::enableMutterClipboard() {
@@ -329,7 +382,7 @@ void RemoteDesktop::portalResponse(uint response, const QVariantMap& results) {
             !next.isEmpty() && !token_->write(next))
             trace(QStringLiteral("remote desktop: the permission could not be kept in ") +
                   token_->path());
-        becomeStarted();
+        connectKeys();
         break;
     default:
         break;
@@ -345,6 +398,81 @@ void RemoteDesktop::sessionClosed() {
     fail(QStringLiteral("the desktop closed the remote desktop session"));
 }
 
+void RemoteDesktop::connectKeys() {
+#if GD_HAVE_LIBEI
+    if (!libeiWanted()) {
+        keysThroughDBus(QStringLiteral("libei is turned off by GLYPHDECK_LIBEI=0"));
+        return;
+    }
+    if (!(bus_.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
+        keysThroughDBus(QStringLiteral("the session bus passes no file descriptors"));
+        return;
+    }
+    // Whether the session offers it is its answer: an older one has no such method.
+    const bool portal = route_ == Route::Portal;
+    QDBusMessage call =
+        portal ? QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
+                                                kConnectToEis)
+               : QDBusMessage::createMethodCall(kMutterService, session_, kMutterSessionInterface,
+                                                kConnectToEis);
+    if (portal)
+        call << QVariant::fromValue(QDBusObjectPath(session_));
+    call << QVariantMap();
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, kProbeTimeoutMs);
+    const QDBusUnixFileDescriptor socket =
+        reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            ? reply.arguments().first().value<QDBusUnixFileDescriptor>()
+            : QDBusUnixFileDescriptor();
+    if (!socket.isValid()) {
+        // The error's name alone: a session without the method may explain at length.
+        keysThroughDBus(reply.type() == QDBusMessage::ErrorMessage
+                            ? QStringLiteral("no libei connection: ") + reply.errorName()
+                            : QStringLiteral("no libei connection"));
+        return;
+    }
+    state_ = State::ConnectingKeys;
+    // libei owns its copy of the socket; the message keeps its own.
+    eis_ = new EisKeyboard(::dup(socket.fileDescriptor()), QCoreApplication::applicationName(),
+                           {[this] {
+                                if (state_ != State::ConnectingKeys)
+                                    return;
+                                trace(QStringLiteral("remote desktop: keys through libei"));
+                                becomeStarted();
+                            },
+                            // Queued: the keyboard is deleted here, not inside its own event.
+                            [this](const QString& why) {
+                                QMetaObject::invokeMethod(
+                                    this, [this, why] { libeiLost(why); }, Qt::QueuedConnection);
+                            },
+                            [this](const QString& line) { trace(line); }});
+    eis_->setParent(this);
+    QTimer::singleShot(kLibeiKeyboardTimeoutMs, eis_, [this] {
+        if (state_ == State::ConnectingKeys)
+            libeiLost(
+                QStringLiteral("libei gave no keyboard within %1 ms").arg(kLibeiKeyboardTimeoutMs));
+    });
+#else
+    keysThroughDBus(QStringLiteral("this build has no libei"));
+#endif
+}
+
+void RemoteDesktop::libeiLost(const QString& why) {
+    if (!eis_)
+        return;
+    eis_->deleteLater();
+    eis_ = nullptr;
+    if (state_ == State::ConnectingKeys)
+        keysThroughDBus(why);
+    else if (state_ == State::Started)
+        trace(QStringLiteral("remote desktop: keys through D-Bus from now on (") + why +
+              QLatin1Char(')'));
+}
+
+void RemoteDesktop::keysThroughDBus(const QString& why) {
+    trace(QStringLiteral("remote desktop: keys through D-Bus (") + why + QLatin1Char(')'));
+    becomeStarted();
+}
+
 void RemoteDesktop::becomeStarted() {
     state_ = State::Started;
     trace(QStringLiteral("remote desktop: started (%1)%2")
@@ -358,7 +486,7 @@ void RemoteDesktop::fail(const QString& why) {
     if (state_ == State::Over)
         return;
     // A kept token that the portal refused is no use: the next run asks again.
-    if (keepsPermission_ && state_ != State::Started && token_)
+    if (keepsPermission_ && state_ != State::Started && state_ != State::ConnectingKeys && token_)
         token_->forget();
     state_ = State::Over;
     trace(QStringLiteral("remote desktop: ") + why);

@@ -12,6 +12,10 @@
 // Where the session offers a clipboard of its own (mutter's EnableClipboard, the portal's
 // Clipboard interface) and it was asked for before start(), the session is started with it on
 // (clipboardOn()); RemoteDesktopClipboard uses it.
+//
+// Where the build has libei and the session offers ConnectToEIS, the keys go through a libei
+// keyboard on the socket it hands out (EisKeyboard), which the session waits for before it says
+// it has started; else, or with GLYPHDECK_LIBEI=0, through the session's D-Bus methods.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -22,6 +26,7 @@
 
 namespace gd::gnome {
 
+class EisKeyboard;
 class RestoreToken;
 
 class RemoteDesktop final : public QObject {
@@ -51,6 +56,9 @@ class RemoteDesktop final : public QObject {
     bool offersClipboard();
     // Start the session with its clipboard on, where it offers one.
     void wantClipboard() { clipboardWanted_ = true; }
+    // Keys can go through libei: the build has it, it is not turned off, and the session has
+    // ConnectToEIS (a session of mutter's is made to look). whyNot says why not.
+    bool offersLibei(QString& whyNot);
     void start(RestoreToken& token, Hooks hooks);
     bool started() const { return state_ == State::Started; }
     bool clipboardOn() const { return started() && clipboardOn_; }
@@ -71,6 +79,7 @@ class RemoteDesktop final : public QObject {
         Explaining,
         SelectingDevices,
         Starting,
+        ConnectingKeys,
         Started,
         Over
     };
@@ -82,12 +91,19 @@ class RemoteDesktop final : public QObject {
     void selectPortalDevices();
     void startPortalSession();
     void startMutterSession();
-    bool mutterSessionOffersClipboard(const QString& session);
+    // The session interface of a session of mutter's has method.
+    bool mutterSessionOffers(const QString& session, const QString& method);
+    // Whether a new session of mutter's would have method.
+    bool mutterSessionsOffer(const QString& method);
     void enableMutterClipboard();
     // Makes the next portal request, its answer listened for.
     void portalRequest(const QString& method, const QVariantList& arguments, QVariantMap options);
     void listenForResponse(const QString& path, bool listen);
     void watchSessionClosed(const QString& service, const QString& interface);
+    // Started, once the keys have a way: libei's keyboard where it comes, else D-Bus.
+    void connectKeys();
+    void keysThroughDBus(const QString& why);
+    void libeiLost(const QString& why);
     void becomeStarted();
     void fail(const QString& why);
     void mutterRefused(const QString& why);
@@ -106,6 +122,7 @@ class RemoteDesktop final : public QObject {
     QString session_;     // the session's object path
     QString requestPath_; // the portal request being answered
     int requests_ = 0;
+    EisKeyboard* eis_ = nullptr; // a child, while keys go through libei
 };
 
 } // namespace gd::gnome

@@ -7,6 +7,9 @@ second, if any, the address of the bus where mutter is, when it is not the porta
 Version 2 also has the Clipboard interface (version 1) of Debian 13's portal, which Debian 12's
 lacks: a session's clipboard is mutter's session's, its selection and requests passed on both
 ways.
+Version 2 also has ConnectToEIS, as Debian 13's portal: the socket of mutter's session's libei
+connection is handed on. Each key forwarded through NotifyKeyboardKeysym is printed as
+"keysym K STATE", so a test sees which way the keys went.
 A SelectDevices without a restore token it handed out stands for the user being asked: each is
 printed as "consent N" on stdout; "token T" for each token handed out; "ready" once on the bus.
 
@@ -254,6 +257,7 @@ class Portal(GlobalShortcutsPortal):
 
     @dbus.service.method(INTERFACE, in_signature="oa{sv}iu", out_signature="")
     def NotifyKeyboardKeysym(self, session, options, keysym, state):
+        report(f"keysym {int(keysym)} {int(state)}")
         self.sessions[str(session)].mutter.NotifyKeyboardKeysym(dbus.UInt32(keysym), bool(state))
 
     # The clipboard: asked for before Start, then mutter's session's, with the portal's names.
@@ -299,13 +303,24 @@ class Portal(GlobalShortcutsPortal):
         pass
 
 
+class EisPortal(Portal):
+    """Version 2: a started session's libei socket, mutter's own (introspection shows the method
+    on this class only, as Debian 12's portal lacks it)."""
+
+    @dbus.service.method(INTERFACE, in_signature="oa{sv}", out_signature="h")
+    def ConnectToEIS(self, session, options):
+        return self.sessions[str(session)].mutter.ConnectToEIS(
+            dbus.Dictionary({}, signature="sv"))
+
+
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     args = [a for a in sys.argv[1:] if a != "--global-shortcuts"]
     mutter_bus = dbus.bus.BusConnection(args[1]) if len(args) > 1 else bus
-    portal = Portal(bus, int(args[0]) if args else 2, mutter_bus,
-                    "--global-shortcuts" in sys.argv[1:])
+    version = int(args[0]) if args else 2
+    portal = (EisPortal if version >= 2 else Portal)(bus, version, mutter_bus,
+                                                     "--global-shortcuts" in sys.argv[1:])
     name = dbus.service.BusName(PORTAL, bus)
     report("ready")
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, lambda: loop.quit())

@@ -153,8 +153,9 @@ class GlobalShortcutBindingTests(PortalShortcutsTest):
                                                      "gnome-shortcuts-offered")))
         self.assertFalse(os.path.exists(os.path.join(self.config, "glib-2.0")))
         status, lines = self.check_lines()
-        self.assertEqual(lines[0], "Typing: Ctrl+V through GNOME's RemoteDesktop portal, the "
-                                   "text on the remote desktop session's clipboard")
+        self.assertEqual(lines[0], "Typing: Ctrl+V through GNOME's RemoteDesktop portal "
+                                   f"{self.keys_phrase()}, the text on the remote desktop "
+                                   "session's clipboard")
         self.assertEqual(lines[1:], [
             f"{combination}: {PORTAL_WAY}" for c in "CGIOUS"
             for combination in (f"Super + {c}", f"Super + Shift + {c}")])

@@ -5,7 +5,10 @@ off), and types Ctrl+V through GNOME's remote desktop into a native Wayland GTK 
 --press N. Mutter's own RemoteDesktop interface serves where no portal answers; a stand-in
 portal, which grants at once and forwards to mutter, shows that the portal's permission is asked
 once and its restore token kept. Without any remote desktop the user is told to paste, and
-nothing is typed."""
+nothing is typed.
+Where the build has libei and mutter offers ConnectToEIS (mutter 48), every keypad's keys go
+through libei (the trace says which way they go at each start), else through the session's D-Bus
+methods."""
 
 import os
 import shlex
@@ -24,6 +27,10 @@ GLYPHDECK = bin_path("glyphdeck")
 QUIET = 1.5  # seconds in which something that must not happen is given to happen
 SESSION_FETCH = "clipboard fetched through the remote desktop session"
 BRIDGE_READ = "clipboard read by another program"
+# The build has libei; mutter offers ConnectToEIS, so the keys should go through it.
+LIBEI_BUILT = os.environ.get("GD_LIBEI") == "1"
+LIBEI_KEYS = os.environ.get("GD_LIBEI_KEYS") == "1"
+LIBEI_OFF = {"GLYPHDECK_LIBEI": "0"}
 
 # glyphdeck's start-up file: key 15 types two characters, key 16 one beyond U+FFFF.
 KEY_TEXTS = ["ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "Â", "₺€", "𝄞"]
@@ -52,6 +59,36 @@ class GnomeTest(unittest.TestCase):
         return dict({"HOME": self.folder.name, "XDG_CONFIG_HOME": self.config,
                      "GSETTINGS_BACKEND": "keyfile"}, **more)
 
+    @staticmethod
+    def keys_way(**env):
+        """How a keypad started with env sends its keys: "libei" or "D-Bus". The stand-in
+        portal on a bus of its own is Debian 12's, which has no ConnectToEIS."""
+        off = env.get("GLYPHDECK_LIBEI") == "0" or "DBUS_SESSION_BUS_ADDRESS" in env
+        return "libei" if LIBEI_KEYS and not off else "D-Bus"
+
+    @staticmethod
+    def keys_phrase(**env):
+        """--check-hotkeys' words for the keys' way, in its typing line."""
+        if not LIBEI_BUILT:
+            return "(keys through its D-Bus methods; this build has no libei)"
+        if env.get("GLYPHDECK_LIBEI") == "0":
+            return "(keys through its D-Bus methods; libei is turned off by GLYPHDECK_LIBEI=0)"
+        if not LIBEI_KEYS:
+            return "(keys through its D-Bus methods; the session offers no libei connection)"
+        return "(keys through libei)"
+
+    def watch_keys(self, keypad, **env):
+        """At the end, each start of keypad's remote desktop said its keys went the way they
+        should, and none fell back to D-Bus afterwards."""
+        def check():
+            lines = keypad.lines()  # each after the trace's time
+            for index, line in enumerate(lines):
+                if "remote desktop: started" in line:
+                    self.assertTrue(index and f"remote desktop: keys through {self.keys_way(**env)}"
+                                    in lines[index - 1], lines[max(index - 1, 0):index + 1])
+            self.assertFalse([l for l in lines if "keys through D-Bus from now on" in l])
+        self.addCleanup(check)
+
     def skip_shortcut_offer(self, program):
         os.makedirs(os.path.join(self.config, program), exist_ok=True)
         open(os.path.join(self.config, program, "gnome-shortcuts-offered"), "w").close()
@@ -63,6 +100,7 @@ class GnomeTest(unittest.TestCase):
             self.skip_shortcut_offer(name)
         keypad = self.desk.spawn_lines(name, [program, "--verbose"],
                                        extra_env=self.program_env(**env))
+        self.watch_keys(keypad, **env)
         if not offer:
             keypad.wait_for_line(r"instance: serving")
         return keypad
@@ -102,6 +140,50 @@ class GnomeTest(unittest.TestCase):
                 self.keys.tap("Tab")
                 self.keys.up("Alt_L")
         return wait_until(target.focused, what="the field to take the focus")
+
+    def start_glyphdeck(self, **env):
+        """glyphdeck with a start-up file, its box answered and gone: ready for presses."""
+        # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
+        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
+            f.write(START_FILE)
+        self.skip_shortcut_offer("glyphdeck")
+        cwd = os.getcwd()
+        os.chdir(self.folder.name)
+        try:
+            keypad = self.desk.spawn_lines("glyphdeck", [GLYPHDECK, "--verbose"],
+                                           extra_env=self.program_env(**env))
+        finally:
+            os.chdir(cwd)
+        self.watch_keys(keypad, **env)
+        def box_up():
+            return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
+                                 r"^default\.txt$", check=False).split()
+
+        # Shown first: on mutter 48 the remote desktop starts before the box is mapped, which
+        # would seem gone, and presses then reach a keypad whose keys the box still holds
+        # unlabelled.
+        wait_until(box_up, what="the default.txt box to be shown")
+        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
+        # The remote desktop may start while the box is still up, before a Return reached it:
+        # the keypad is ready once the box has gone.
+        for _ in range(3):
+            try:
+                wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
+                break
+            except DesktopError:
+                self.keys.tap("Return")
+        wait_until(lambda: not box_up(), what="the default.txt box to close")
+        return keypad
+
+    def start_portal(self, version=2, bus=None):
+        """The stand-in portal; on bus (an address) where given, with mutter on the desktop's."""
+        argv = [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)]
+        if bus:
+            argv.append(self.desk.bus_address)
+        portal = self.desk.spawn_lines("fake_portal", argv,
+                                       extra_env={"DBUS_SESSION_BUS_ADDRESS": bus} if bus else {})
+        portal.wait_for_out("^ready$")
+        return portal
 
     def press(self, key, program=None):
         result = self.run_program("--press", str(key), program=program)
@@ -287,35 +369,7 @@ class GlyphdeckPressTests(GnomeTest):
     and pastes the new text ("ŞŞç" for "𝄞Şç")."""
 
     def test_glyphdeck_types_a_character_beyond_the_basic_plane(self):
-        # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
-        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
-            f.write(START_FILE)
-        self.skip_shortcut_offer("glyphdeck")
-        cwd = os.getcwd()
-        os.chdir(self.folder.name)
-        try:
-            keypad = self.desk.spawn_lines("glyphdeck", [GLYPHDECK, "--verbose"],
-                                           extra_env=self.program_env())
-        finally:
-            os.chdir(cwd)
-        def box_up():
-            return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
-                                 r"^default\.txt$", check=False).split()
-
-        # Shown first: on mutter 48 the remote desktop starts before the box is mapped, which
-        # would seem gone, and presses then reach a keypad whose keys the box still holds
-        # unlabelled.
-        wait_until(box_up, what="the default.txt box to be shown")
-        self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
-        # The remote desktop may start while the box is still up, before a Return reached it:
-        # the keypad is ready once the box has gone.
-        for _ in range(3):
-            try:
-                wait_until(lambda: not box_up(), timeout=3, what="the default.txt box to close")
-                break
-            except DesktopError:
-                self.keys.tap("Return")
-        wait_until(lambda: not box_up(), what="the default.txt box to close")
+        self.start_glyphdeck()
         target = self.start_target()
         for key in (16, 15, 10, 1):
             self.press(key, program=GLYPHDECK)
@@ -326,16 +380,6 @@ class GlyphdeckPressTests(GnomeTest):
 class PortalTests(GnomeTest):
     """The portal is preferred where it answers; its question is explained first, asked once,
     and its restore token kept for the next run, readable by the user alone."""
-
-    def start_portal(self, version=2, bus=None):
-        """The stand-in portal; on bus (an address) where given, with mutter on the desktop's."""
-        argv = [GTK_PYTHON, os.path.join(HERE, "fake_portal.py"), str(version)]
-        if bus:
-            argv.append(self.desk.bus_address)
-        portal = self.desk.spawn_lines("fake_portal", argv,
-                                       extra_env={"DBUS_SESSION_BUS_ADDRESS": bus} if bus else {})
-        portal.wait_for_out("^ready$")
-        return portal
 
     def token_file(self):
         return os.path.join(self.config, "harfpad", "remote-desktop-token")
@@ -423,8 +467,9 @@ class ShortcutTests(GnomeTest):
         wait_until(lambda: os.path.exists(self.keyfile()), what="the settings key file")
         result = self.run_program("--check-hotkeys")
         lines = result.stdout.decode().splitlines()
-        self.assertEqual(lines[0], "Typing: Ctrl+V through mutter's RemoteDesktop interface, the "
-                                   "text on the remote desktop session's clipboard")
+        self.assertEqual(lines[0], "Typing: Ctrl+V through mutter's RemoteDesktop interface "
+                                   f"{self.keys_phrase()}, the text on the remote desktop "
+                                   "session's clipboard")
         # Written, but headless mutter runs no settings daemon to run them.
         self.assertEqual(len(lines), 13)
         for line in lines[1:]:
@@ -466,9 +511,10 @@ class NegativeControlTests(GnomeTest):
         self.assertFalse(self.started_line(keypad, "mutter").endswith(", its clipboard on"))
         check = self.run_program("--check-hotkeys", **self.OFF)
         self.assertEqual(check.stdout.decode().splitlines()[0],
-                         "Typing: Ctrl+V through mutter's RemoteDesktop interface, the text on "
-                         "the X11 clipboard, which mutter hands on (the session's clipboard is "
-                         "turned off by GLYPHDECK_SESSION_CLIPBOARD=0)")
+                         "Typing: Ctrl+V through mutter's RemoteDesktop interface "
+                         f"{self.keys_phrase()}, the text on the X11 clipboard, which mutter "
+                         "hands on (the session's clipboard is turned off by "
+                         "GLYPHDECK_SESSION_CLIPBOARD=0)")
         lines = self.type_bursts(keypad)
         self.assertTrue([l for l in lines if l.endswith(BRIDGE_READ)])
         self.assertFalse([l for l in lines if l.endswith(SESSION_FETCH)])
