@@ -3,13 +3,13 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 
 #include "desktop_shortcuts.h"
+#include "portal_request.h"
 
 namespace gd::gnome {
 
@@ -40,8 +40,6 @@ Q_DECLARE_METATYPE(gd::gnome::PortalShortcut)
 namespace gd::gnome {
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kSessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 const char* const kWay = "GNOME's GlobalShortcuts portal";
@@ -88,7 +86,13 @@ bool GlobalShortcuts::offered(QDBusConnection& bus) {
 
 GlobalShortcuts::GlobalShortcuts(QDBusConnection bus, std::string program,
                                  std::span<const HotkeyEntry> table, Hooks hooks)
-    : bus_(std::move(bus)), program_(std::move(program)), table_(table), hooks_(std::move(hooks)) {
+    : bus_(std::move(bus)), program_(std::move(program)), table_(table), hooks_(std::move(hooks)),
+      requests_(bus_, kInterface, QStringLiteral("gdshortcuts"), this,
+                SLOT(response(uint, QVariantMap)),
+                [this](const QString& method, const QDBusMessage& error) {
+                    fail(QStringLiteral("the GlobalShortcuts portal refused %1 (%2)")
+                             .arg(method, error.errorMessage()));
+                }) {
     registerTypes();
     for (const HotkeyEntry& entry : table_)
         held_[portalShortcutId(entry)] = false;
@@ -96,8 +100,8 @@ GlobalShortcuts::GlobalShortcuts(QDBusConnection bus, std::string program,
                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     bus_.connect(kPortalService, kPortalPath, kInterface, QStringLiteral("ShortcutsChanged"), this,
                  SLOT(shortcutsChanged(QDBusMessage)));
-    request(QStringLiteral("CreateSession"), {},
-            {{QStringLiteral("session_handle_token"), QStringLiteral("gdshortcuts")}});
+    requests_.send(QStringLiteral("CreateSession"), {},
+                   {{QStringLiteral("session_handle_token"), QStringLiteral("gdshortcuts")}});
     // What the portal already holds decides every status: wait for it, bounded.
     QEventLoop loop;
     waiting_ = &loop;
@@ -163,40 +167,10 @@ void GlobalShortcuts::bindMissing() {
     state_ = State::Binding;
     trace(QStringLiteral("global shortcuts: binding %1, the portal asks the user")
               .arg(shortcuts.size()));
-    request(
+    requests_.send(
         QStringLiteral("BindShortcuts"),
         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString()},
         {});
-}
-
-void GlobalShortcuts::request(const QString& method, const QVariantList& arguments,
-                              QVariantMap options) {
-    // The request's path follows from our name and the token: listened to before the call.
-    const QString handle = QStringLiteral("gdshortcuts%1").arg(++requests_);
-    QString sender = bus_.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString interface = QStringLiteral("org.freedesktop.portal.Request");
-    const char* slot = SLOT(response(uint, QVariantMap));
-    if (!requestPath_.isEmpty())
-        bus_.disconnect(kPortalService, requestPath_, interface, QStringLiteral("Response"), this,
-                        slot);
-    requestPath_ =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, handle);
-    bus_.connect(kPortalService, requestPath_, interface, QStringLiteral("Response"), this, slot);
-    options.insert(QStringLiteral("handle_token"), handle);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, method);
-    for (const QVariant& argument : arguments)
-        call << argument;
-    call << options;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, method](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (finished->isError())
-                    fail(QStringLiteral("the GlobalShortcuts portal refused %1 (%2)")
-                             .arg(method, finished->error().message()));
-            });
 }
 
 void GlobalShortcuts::response(uint response, const QVariantMap& results) {
@@ -210,8 +184,8 @@ void GlobalShortcuts::response(uint response, const QVariantMap& results) {
         bus_.connect(kPortalService, session_, kSessionInterface, QStringLiteral("Closed"), this,
                      SLOT(closed()));
         state_ = State::Listing;
-        request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(session_))},
-                {});
+        requests_.send(QStringLiteral("ListShortcuts"),
+                       {QVariant::fromValue(QDBusObjectPath(session_))}, {});
         break;
     case State::Listing: {
         state_ = State::Listed;

@@ -27,6 +27,7 @@
 
 #include "hotkey_table.h"
 #include "hotkeys.h"
+#include "portal_request.h"
 
 namespace gd::gnome {
 
@@ -64,7 +65,6 @@ class GlobalShortcuts final : public QObject, public HotkeyRegistrar {
   private:
     enum class State { CreatingSession, Listing, Listed, Binding, Bound, Over };
 
-    void request(const QString& method, const QVariantList& arguments, QVariantMap options);
     void bindMissing();
     // The portal holds these for us now (besides those it listed before, unless replacing):
     // every registered combination's status is told again.
@@ -79,8 +79,7 @@ class GlobalShortcuts final : public QObject, public HotkeyRegistrar {
     Hooks hooks_;
     State state_ = State::CreatingSession;
     QString session_;
-    QString requestPath_;
-    int requests_ = 0;
+    PortalRequests requests_;
     QString whyNot_;                      // the portal refused or broke: why
     std::map<std::string, bool> held_;    // shortcut id → the portal holds it
     std::map<std::string, HotkeyId> ids_; // shortcut id → identifier, of those registered

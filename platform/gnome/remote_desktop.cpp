@@ -15,13 +15,12 @@
 #include <unistd.h>
 
 #include "eis_keyboard.h"
+#include "portal_request.h"
 #include "restore_token.h"
 
 namespace gd::gnome {
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kPortalClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
 const QString kMutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
@@ -81,12 +80,14 @@ bool introspectionHas(QDBusConnection& bus, const QString& service, const QStrin
     return false;
 }
 
+#if GD_HAVE_LIBEI
 // GLYPHDECK_LIBEI=0 keeps the keys on the session's D-Bus methods where libei could carry them:
 // the tests' negative control.
 bool libeiWanted() {
     const char* wanted = std::getenv("GLYPHDECK_LIBEI");
     return !wanted || std::string_view(wanted) != "0";
 }
+#endif
 
 } // namespace
 
@@ -121,7 +122,13 @@ std::unique_ptr<RemoteDesktop> RemoteDesktop::find(QString& whyNot) {
 RemoteDesktop::RemoteDesktop(QDBusConnection bus, Route route, bool keepsPermission,
                              bool portalAfterMutter, bool portalClipboard)
     : bus_(std::move(bus)), route_(route), keepsPermission_(keepsPermission),
-      portalAfterMutter_(portalAfterMutter), portalClipboard_(portalClipboard) {}
+      portalAfterMutter_(portalAfterMutter), portalClipboard_(portalClipboard),
+      requests_(bus_, kPortalInterface, QStringLiteral("glyphdeck"), this,
+                SLOT(portalResponse(uint, QVariantMap)),
+                [this](const QString& method, const QDBusMessage& error) {
+                    fail(QStringLiteral("the RemoteDesktop portal refused %1 (%2)")
+                             .arg(method, errorText(error)));
+                }) {}
 
 bool RemoteDesktop::offersClipboard() {
     if (route_ == Route::Portal)
@@ -269,8 +276,8 @@ void RemoteDesktop::mutterRefused(const QString& why) {
 // the last run), Start; each answers through a Request object's Response signal.
 void RemoteDesktop::createPortalSession() {
     state_ = State::CreatingSession;
-    portalRequest(QStringLiteral("CreateSession"), {},
-                  {{QStringLiteral("session_handle_token"), QStringLiteral("glyphdeck")}});
+    requests_.send(QStringLiteral("CreateSession"), {},
+                   {{QStringLiteral("session_handle_token"), QStringLiteral("glyphdeck")}});
 }
 
 void RemoteDesktop::selectPortalDevices() {
@@ -283,8 +290,8 @@ void RemoteDesktop::selectPortalDevices() {
         options.insert(QStringLiteral("restore_token"), kept);
     trace(kept.isEmpty() ? QStringLiteral("remote desktop: asking the user")
                          : QStringLiteral("remote desktop: restoring the last permission"));
-    portalRequest(QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(session_))},
-                  options);
+    requests_.send(QStringLiteral("SelectDevices"),
+                   {QVariant::fromValue(QDBusObjectPath(session_))}, options);
 }
 
 void RemoteDesktop::startPortalSession() {
@@ -299,47 +306,8 @@ void RemoteDesktop::startPortalSession() {
             trace(QStringLiteral("remote desktop: the portal refused its clipboard (") +
                   errorText(reply) + QLatin1Char(')'));
     }
-    portalRequest(QStringLiteral("Start"),
-                  {QVariant::fromValue(QDBusObjectPath(session_)), QString()}, {});
-}
-
-void RemoteDesktop::portalRequest(const QString& method, const QVariantList& arguments,
-                                  QVariantMap options) {
-    // The request's path follows from our name and the token, so its answer is listened for
-    // before the call is made and cannot be missed.
-    const QString handle = QStringLiteral("glyphdeck%1").arg(++requests_);
-    QString sender = bus_.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString path =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, handle);
-    if (!requestPath_.isEmpty())
-        listenForResponse(requestPath_, false);
-    requestPath_ = path;
-    listenForResponse(requestPath_, true);
-    options.insert(QStringLiteral("handle_token"), handle);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, method);
-    for (const QVariant& argument : arguments)
-        call << argument;
-    call << options;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, method](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (finished->isError())
-                    fail(QStringLiteral("the RemoteDesktop portal refused %1 (%2)")
-                             .arg(method, errorText(finished->reply())));
-            });
-}
-
-void RemoteDesktop::listenForResponse(const QString& path, bool listen) {
-    const QString interface = QStringLiteral("org.freedesktop.portal.Request");
-    const QString name = QStringLiteral("Response");
-    const char* slot = SLOT(portalResponse(uint, QVariantMap));
-    if (listen)
-        bus_.connect(kPortalService, path, interface, name, this, slot);
-    else
-        bus_.disconnect(kPortalService, path, interface, name, this, slot);
+    requests_.send(QStringLiteral("Start"),
+                   {QVariant::fromValue(QDBusObjectPath(session_)), QString()}, {});
 }
 
 void RemoteDesktop::portalResponse(uint response, const QVariantMap& results) {

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+#include "portal_request.h"
+
 namespace gd::gnome {
 
 class EisKeyboard;
@@ -96,9 +98,6 @@ class RemoteDesktop final : public QObject {
     // Whether a new session of mutter's would have method.
     bool mutterSessionsOffer(const QString& method);
     void enableMutterClipboard();
-    // Makes the next portal request, its answer listened for.
-    void portalRequest(const QString& method, const QVariantList& arguments, QVariantMap options);
-    void listenForResponse(const QString& path, bool listen);
     void watchSessionClosed(const QString& service, const QString& interface);
     // Started, once the keys have a way: libei's keyboard where it comes, else D-Bus.
     void connectKeys();
@@ -119,9 +118,8 @@ class RemoteDesktop final : public QObject {
     State state_ = State::Idle;
     Hooks hooks_;
     RestoreToken* token_ = nullptr;
-    QString session_;     // the session's object path
-    QString requestPath_; // the portal request being answered
-    int requests_ = 0;
+    QString session_; // the session's object path
+    PortalRequests requests_;
     EisKeyboard* eis_ = nullptr; // a child, while keys go through libei
 };
 

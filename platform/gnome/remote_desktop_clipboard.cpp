@@ -19,8 +19,6 @@ namespace {
 
 const QString kMutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
 const QString kMutterSession = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kPortalClipboard = QStringLiteral("org.freedesktop.portal.Clipboard");
 
 // GTK asks for the first; X11 programs, through mutter's bridge, for UTF8_STRING. The transient
