@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from test_gnome_keypads import (GLYPHDECK, HARFPAD_TEXTS, QUIET, START_FILE, GnomeTest)
+from test_gnome_keypads import HARFPAD_TEXTS, QUIET, GnomeTest
 from wayland_desktop import GTK_PYTHON, HERE, STEP_TIMEOUT, DesktopError, wait_until
 
 PORTAL_WAY = "ok, GNOME's GlobalShortcuts portal"
@@ -90,15 +90,7 @@ class GlobalShortcutPressTests(PortalShortcutsTest):
         """glyphdeck's Ctrl+8 and Ctrl+Shift+8 (keys 15 and 16: "₺€" and U+1D11E) and Ctrl+5
         (key 9), bound through the portal with their own triggers."""
         self.start_portal()
-        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
-            f.write(START_FILE)
-        cwd = os.getcwd()
-        os.chdir(self.folder.name)
-        try:
-            keypad = self.desk.spawn_lines("glyphdeck", [GLYPHDECK, "--verbose"],
-                                           extra_env=self.program_env())
-        finally:
-            os.chdir(cwd)
+        keypad = self.spawn_glyphdeck(skip_offer=False)
         self.answer_start_boxes(keypad)
         keypad.wait_for_line(r"global shortcuts: bound$")
         binds = self.portal_lines("bind glyphdeck ")

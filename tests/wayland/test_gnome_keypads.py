@@ -141,12 +141,13 @@ class GnomeTest(unittest.TestCase):
                 self.keys.up("Alt_L")
         return wait_until(target.focused, what="the field to take the focus")
 
-    def start_glyphdeck(self, **env):
-        """glyphdeck with a start-up file, its box answered and gone: ready for presses."""
-        # glyphdeck shows what the default.txt it finds in its folder holds, in a box.
+    def spawn_glyphdeck(self, skip_offer=True, **env):
+        """glyphdeck started in the test's folder, where its default.txt is the test's start-up
+        file (shown in a box at start)."""
         with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
             f.write(START_FILE)
-        self.skip_shortcut_offer("glyphdeck")
+        if skip_offer:
+            self.skip_shortcut_offer("glyphdeck")
         cwd = os.getcwd()
         os.chdir(self.folder.name)
         try:
@@ -155,6 +156,12 @@ class GnomeTest(unittest.TestCase):
         finally:
             os.chdir(cwd)
         self.watch_keys(keypad, **env)
+        return keypad
+
+    def start_glyphdeck(self, **env):
+        """glyphdeck with a start-up file, its box answered and gone: ready for presses."""
+        keypad = self.spawn_glyphdeck(**env)
+
         def box_up():
             return self.desk.x11("xdotool", "search", "--onlyvisible", "--name",
                                  r"^default\.txt$", check=False).split()

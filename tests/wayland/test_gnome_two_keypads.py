@@ -7,12 +7,11 @@ before the field has read it (the second keypad's text was pasted twice), and a 
 press waits behind the other's earlier one (all of harfpad's came first). A stand-in holder,
 written with xprop as another keypad would, keeps harfpad's copy back until it goes."""
 
-import os
 import re
 import time
 import unittest
 
-from test_gnome_keypads import GLYPHDECK, HARFPAD_TEXTS, KEY_TEXTS, QUIET, START_FILE, GnomeTest
+from test_gnome_keypads import GLYPHDECK, HARFPAD_TEXTS, KEY_TEXTS, QUIET, GnomeTest
 from wayland_desktop import wait_until
 
 QUEUE = "_GLYPHDECK_SESSION_PASTE_PENDING"
@@ -21,16 +20,7 @@ QUEUE = "_GLYPHDECK_SESSION_PASTE_PENDING"
 class TwoKeypadTest(GnomeTest):
     def start_glyphdeck(self, **env):
         """glyphdeck with the test's start-up file, its box answered as the user would."""
-        with open(os.path.join(self.folder.name, "default.txt"), "w", encoding="utf-8") as f:
-            f.write(START_FILE)
-        self.skip_shortcut_offer("glyphdeck")
-        cwd = os.getcwd()
-        os.chdir(self.folder.name)
-        try:
-            keypad = self.desk.spawn_lines("glyphdeck", [GLYPHDECK, "--verbose"],
-                                           extra_env=self.program_env(**env))
-        finally:
-            os.chdir(cwd)
+        keypad = self.spawn_glyphdeck(**env)
         self.answer_box(keypad, r"^default\.txt$", r"remote desktop: started \(mutter\)")
 
         def box_up():
