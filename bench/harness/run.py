@@ -188,44 +188,36 @@ def run_alone(desktop, subs, args, logs):
     return results, cases
 
 
-def run_kwin_alone(args):
+def run_part_alone(args, name, title, measure, section, summary_line, installed):
+    """One desktop's part alone: NAME.md and NAME.json under args.out. A part whose desktop is
+    missing is skipped; one whose desktop is there and that failed fails the run."""
     logs = os.path.join(args.out, "logs")
     shutil.rmtree(logs, ignore_errors=True)
     os.makedirs(logs)
-    print("bench: delivery latency on KWin ...", file=sys.stderr)
-    kwin = kwin_latency.run(args.build, args.rounds, args.warmup, logs)
+    print(f"bench: delivery latency on {title} ...", file=sys.stderr)
+    part = measure(args.build, args.rounds, args.warmup, logs)
     results = {"machine": machine.describe(), "settings": {"rounds": args.rounds,
-                                                           "quick": args.quick}, "kwin": kwin}
-    with open(os.path.join(args.out, "kwin.json"), "w") as f:
+                                                           "quick": args.quick}, name: part}
+    with open(os.path.join(args.out, f"{name}.json"), "w") as f:
         json.dump(results, f, indent=1, ensure_ascii=False)
     m = results["machine"]
-    with open(os.path.join(args.out, "kwin.md"), "w") as f:
+    with open(os.path.join(args.out, f"{name}.md"), "w") as f:
         f.write("\n".join([f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores; {m['os']}, Qt "
-                           f"{m['qt']}.", ""] + kwin_report.markdown(kwin, args.rounds, "#"))
-                + "\n")
-    print(kwin_report.summary_line(kwin, os.path.relpath(os.path.join(args.out, "kwin.md"),
-                                                         REPO)))
-    # Where KWin is missing the part is skipped; where it is there and failed, the run failed.
-    return 1 if kwin.get("skipped") and not kwin_latency.available() else 0
+                           f"{m['qt']}."] + section(part, args.rounds)) + "\n")
+    print(summary_line(part, os.path.relpath(os.path.join(args.out, f"{name}.md"), REPO)))
+    return 1 if part.get("skipped") and installed() else 0
+
+
+def run_kwin_alone(args):
+    return run_part_alone(args, "kwin", "KWin", kwin_latency.run,
+                          lambda part, rounds: [""] + kwin_report.markdown(part, rounds, "#"),
+                          kwin_report.summary_line, kwin_latency.available)
 
 
 def run_gnome_alone(args):
-    logs = os.path.join(args.out, "logs")
-    shutil.rmtree(logs, ignore_errors=True)
-    os.makedirs(logs)
-    print("bench: delivery latency on GNOME ...", file=sys.stderr)
-    gnome = gnome_latency.run(args.build, args.rounds, args.warmup, logs)
-    results = {"machine": machine.describe(), "settings": {"rounds": args.rounds,
-                                                           "quick": args.quick}, "gnome": gnome}
-    with open(os.path.join(args.out, "gnome.json"), "w") as f:
-        json.dump(results, f, indent=1, ensure_ascii=False)
-    m = results["machine"]
-    with open(os.path.join(args.out, "gnome.md"), "w") as f:
-        f.write("\n".join([f"Ran {m['date']} on {m['cpu']}, {m['cores']} cores; {m['os']}, Qt "
-                           f"{m['qt']}."] + report.gnome_section(gnome, args.rounds)) + "\n")
-    print(report.gnome_summary_line(gnome, os.path.relpath(os.path.join(args.out, "gnome.md"),
-                                                           REPO)))
-    return 1 if gnome.get("skipped") and not gnome_latency.missing("mutter", "Xwayland") else 0
+    return run_part_alone(args, "gnome", "GNOME", gnome_latency.run, report.gnome_section,
+                          report.gnome_summary_line,
+                          lambda: not gnome_latency.missing("mutter", "Xwayland"))
 
 
 def run_x11_hotkeys(args):
