@@ -220,6 +220,24 @@ def run_gnome_alone(args):
                           lambda: not gnome_latency.missing("mutter", "Xwayland"))
 
 
+def start_desktop(desktop, build, tools, logs):
+    """Starts the headless X11 desktop; the programs to measure there and the folder of the
+    bench's language file they read."""
+    desktop.start()
+    language_dir = write_language_file(os.path.join(logs, "language"))
+    return subjects(build, tools, language_dir), language_dir
+
+
+def latency_rows(latency_results, cases):
+    """The latency cases as the results' JSON holds them."""
+    return [{"key": c.key, "label": c.label, "kind": c.kind, "program": c.program,
+             "summary": summary(latency_results[c.key].samples),
+             "samples": latency_results[c.key].samples,
+             "missed": latency_results[c.key].missed,
+             "wrong": latency_results[c.key].wrong,
+             "focus_lost": latency_results[c.key].focus_lost} for c in cases]
+
+
 def run_x11_hotkeys(args):
     """The X11 hotkeys against the anchors of their own runs: both keypads running, then each
     alone; no clicks, no typing directly, no traces."""
@@ -231,9 +249,7 @@ def run_x11_hotkeys(args):
     began = time.monotonic()
     desktop = Desktop(tools, logs)
     try:
-        desktop.start()
-        language_dir = write_language_file(os.path.join(logs, "language"))
-        subs = subjects(args.build, tools, language_dir)
+        subs, _ = start_desktop(desktop, args.build, tools, logs)
         print("bench: delivery latency, X11 hotkeys ...", file=sys.stderr)
         latency_results, cases, _, _, _ = run_latency(
             desktop, subs, args, logs, args.rounds,
@@ -248,12 +264,7 @@ def run_x11_hotkeys(args):
     results = {
         "machine": machine.describe(),
         "settings": {"rounds": args.rounds, "quick": args.quick},
-        "latency": [{"key": c.key, "label": c.label, "kind": c.kind, "program": c.program,
-                     "summary": summary(latency_results[c.key].samples),
-                     "samples": latency_results[c.key].samples,
-                     "missed": latency_results[c.key].missed,
-                     "wrong": latency_results[c.key].wrong,
-                     "focus_lost": latency_results[c.key].focus_lost} for c in cases],
+        "latency": latency_rows(latency_results, cases),
         "seconds": round(time.monotonic() - began),
     }
     with open(os.path.join(args.out, "x11.json"), "w") as f:
@@ -283,9 +294,7 @@ def main():
 
     desktop = Desktop(tools, logs)
     try:
-        desktop.start()
-        language_dir = write_language_file(os.path.join(logs, "language"))
-        subs = subjects(args.build, tools, language_dir)
+        subs, language_dir = start_desktop(desktop, args.build, tools, logs)
         missing = [name for name in ("harfpad", "glyphdeck") if name not in {s.key for s in subs}]
 
         print("bench: start-up ...", file=sys.stderr)
@@ -328,12 +337,7 @@ def main():
         "settings": {"rounds": args.rounds, "startup_runs": args.startup_runs,
                      "idle_seconds": args.idle_seconds, "quick": args.quick},
         "missing": missing,
-        "latency": [{"key": c.key, "label": c.label, "kind": c.kind, "program": c.program,
-                     "summary": summary(latency_results[c.key].samples),
-                     "samples": latency_results[c.key].samples,
-                     "missed": latency_results[c.key].missed,
-                     "wrong": latency_results[c.key].wrong,
-                     "focus_lost": latency_results[c.key].focus_lost} for c in cases],
+        "latency": latency_rows(latency_results, cases),
         "startup": {label: {"summary": summary(v), "samples": v}
                     for label, v in startup_samples.items()},
         "footprint": footprints,
