@@ -11,7 +11,8 @@ import tempfile
 import unittest
 
 from labwc_desktop import LabwcDesktop
-from wayland_desktop import STEP_TIMEOUT, DesktopError, bin_path, wait_until
+from wayland_desktop import (STEP_TIMEOUT, DesktopError, bin_path, check_hotkeys,
+                             wait_until)
 
 HARFPAD = bin_path("harfpad")
 GLYPHDECK = bin_path("glyphdeck")
@@ -108,9 +109,7 @@ class PressTests(LabwcKeypadTest):
                                "list of toplevel windows from labwc")]
         for env, line in cases:
             with self.subTest(env=env):
-                result = subprocess.run([self.program, "--check-hotkeys"],
-                                        env=dict(self.desk.env, **env), capture_output=True,
-                                        timeout=STEP_TIMEOUT)
+                result = check_hotkeys(self.desk, self.program, env)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stdout.decode().splitlines()[-1], line)
 

@@ -8,7 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from wayland_desktop import STEP_TIMEOUT, WaylandDesktop, bin_path, wait_until
+from wayland_desktop import (STEP_TIMEOUT, WaylandDesktop, bin_path, check_hotkeys,
+                             wait_until)
 
 HARFPAD = bin_path("harfpad")
 GLYPHDECK = bin_path("glyphdeck")
@@ -130,9 +131,7 @@ class PressTests(KeypadTest):
                           "toplevel windows from the compositor")]
         for env, line in cases:
             with self.subTest(env=env):
-                result = subprocess.run([self.program, "--check-hotkeys"],
-                                        env=dict(self.desk.env, **env), capture_output=True,
-                                        timeout=STEP_TIMEOUT)
+                result = check_hotkeys(self.desk, self.program, env)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertEqual(result.stdout.decode().splitlines()[-1], line)
 

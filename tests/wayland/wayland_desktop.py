@@ -29,6 +29,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GTK_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with the GTK bindings
 UNPRIVILEGED_USER = os.environ.get("GD_WAYLAND_USER", "nobody")
 
+
+def check_hotkeys(desk, program, env=None):
+    """program --check-hotkeys on desk, with env added to desk's; the finished process."""
+    return subprocess.run([program, "--check-hotkeys"], env=dict(desk.env, **(env or {})),
+                          capture_output=True, timeout=STEP_TIMEOUT)
+
+
 def bin_path(name):
     return os.path.join(os.environ.get("GD_BIN_DIR", "build/bin"), name)
 
