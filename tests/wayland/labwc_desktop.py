@@ -14,9 +14,13 @@ GTK 3 (python3-gi).
 import os
 import re
 import shutil
+import time
 
 from wayland_desktop import (DesktopError, GtkTarget, HeadlessCompositor, Process, UserKeyboard,
                              bin_path, wait_until)
+
+X11_DISPLAY_TRIES = 4
+X11_DISPLAY_PAUSE = 2  # seconds between them
 
 # The keypads' windows without a title bar, at the output's corner, where a click finds their
 # keys from the form alone.
@@ -54,16 +58,30 @@ class LabwcDesktop(HeadlessCompositor):
         bin_dir = os.path.abspath(os.path.dirname(bin_path("harfpad")))
         compositor_env = dict(self.env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                               WLR_RENDERER="pixman", PATH=bin_dir + ":" + self.env["PATH"])
-        self.labwc = Process("labwc", self.drop + ["labwc", "-C", config], compositor_env)
-        self.processes.append(self.labwc)
+        # labwc ends at start where it finds none of X11's displays 0 to 32 free for XWayland,
+        # which the X servers of tests run beside it may hold for a moment: it is started again,
+        # a few times.
+        for attempt in range(1, X11_DISPLAY_TRIES + 1):
+            self.labwc = Process("labwc", self.drop + ["labwc", "-C", config], compositor_env)
+            self.processes.append(self.labwc)
 
-        def socket():
-            if not self.labwc.running():
-                raise DesktopError(f"labwc exited: {self.labwc.lines()[-5:]}")
-            return next((n for n in os.listdir(runtime) if re.fullmatch(r"wayland-\d+", n)),
-                        None)
+            def socket():
+                if not self.labwc.running():
+                    raise DesktopError(f"labwc exited: {self.labwc.lines()[-5:]}")
+                return next((n for n in os.listdir(runtime) if re.fullmatch(r"wayland-\d+", n)),
+                            None)
 
-        self.env["WAYLAND_DISPLAY"] = wait_until(socket, what="labwc's socket")
+            try:
+                self.env["WAYLAND_DISPLAY"] = wait_until(socket, what="labwc's socket")
+                return
+            except DesktopError:
+                displays_taken = any("xwayland/sockets" in line for line in self.labwc.lines())
+                if self.labwc.running() or not displays_taken or attempt == X11_DISPLAY_TRIES:
+                    raise
+            for stale in os.listdir(runtime):  # the socket the labwc that ended may have left
+                if re.fullmatch(r"wayland-\d+(\.lock)?", stale):
+                    os.unlink(os.path.join(runtime, stale))
+            time.sleep(X11_DISPLAY_PAUSE)
 
     def start_user_keyboard(self):
         return UserKeyboard(self)
