@@ -18,6 +18,8 @@ from pathlib import Path
 
 TARGET_TITLE = "Glyphdeck test target"
 TIMEOUT = 30  # seconds for anything that should happen at once (Wine can be slow to start)
+# A program's start under Wine, which beside a full machine's other tests has taken over 30 s.
+START_TIMEOUT = 90
 
 # Win+letter and Win+Shift+letter of harfpad, Ctrl(+Shift)+digit of glyphdeck.
 MOD_WIN, MOD_SHIFT = 0x8, 0x4
@@ -174,8 +176,11 @@ class Session:
     def trace(self, log):
         return (self.work / log).read_bytes().decode("utf-8", "replace")
 
-    def wait_for_trace(self, log, line):
-        self.wait_until(lambda: line in self.trace(log), f'"{line}" in {log}')
+    def wait_for_trace(self, log, line, timeout=TIMEOUT):
+        self.wait_until(lambda: line in self.trace(log), f'"{line}" in {log}', timeout)
+
+    def wait_until_ready(self, log):
+        self.wait_for_trace(log, "ready", START_TIMEOUT)
 
     def close(self, title, process):
         self.probe("close", self.window_of(title))
@@ -206,7 +211,7 @@ class Session:
 # --- the cases ----------------------------------------------------------------------------------
 def start_harfpad(s, log="harfpad.log"):
     process = s.start("harfpad", "--verbose", log=log)
-    s.wait_for_trace(log, "ready")
+    s.wait_until_ready(log)
     s.window_of("TR")
     return process
 
@@ -366,7 +371,7 @@ def glyphdeck_second_instance(s):
     s.start("glyphdeck", "--verbose", log="first.log")
     s.window_of("default.txt")
     s.click("default.txt", "OK")
-    s.wait_for_trace("first.log", "ready")
+    s.wait_until_ready("first.log")
     s.window_of("GDC")
     s.probe("minimise", "GDC")
     s.wait_until(lambda: "minimised" in s.probe("windows-of-class", GLYPHDECK_CLASS)[1],
@@ -484,7 +489,7 @@ def harfpad_type_directly(s):
     sequence = keep_users_clipboard(s)
     s.start_target()
     s.start("harfpad", "--verbose", "--type-directly", log="harfpad.log")
-    s.wait_for_trace("harfpad.log", "ready")
+    s.wait_until_ready("harfpad.log")
     s.window_of("TR")
     s.focus_target()
     s.press("super+c")
@@ -515,7 +520,7 @@ def glyphdeck_typing(s, typed):
             log="glyphdeck.log")
     s.window_of("default.txt")
     s.click("default.txt", "OK")
-    s.wait_for_trace("glyphdeck.log", "ready")
+    s.wait_until_ready("glyphdeck.log")
     s.focus_target()
     expected = ""
     for keys, text in TYPED_KEYS:
@@ -600,7 +605,7 @@ def glyphdeck_hotkeys(s):
     if "Greek" not in texts or "Θ" not in texts:
         raise Failure(f"the content box shows {texts!r}")
     s.click("default.txt", "OK")
-    s.wait_for_trace("glyphdeck.log", "ready")
+    s.wait_until_ready("glyphdeck.log")
     s.window_of("GDC")
 
     s.focus_target()
@@ -635,7 +640,7 @@ def glyphdeck_hotkey_health(s):
     s.start("glyphdeck", "--verbose", log="glyphdeck.log")
     s.window_of("default.txt")
     s.click("default.txt", "OK")
-    s.wait_for_trace("glyphdeck.log", "ready")
+    s.wait_until_ready("glyphdeck.log")
     x, y = s.client_point("GDC", 111, 111)  # key 16's empty place
     s.xdotool("mousemove", x, y, "click", 1)
     s.wait_until(lambda: s.foreground() == "GDC", "the keypad in front")
@@ -677,7 +682,7 @@ def glyphdeck_menu(s):
     s.start("glyphdeck", "--verbose", log="glyphdeck.log")
     s.window_of("default.txt")
     s.click("default.txt", "OK")
-    s.wait_for_trace("glyphdeck.log", "ready")
+    s.wait_until_ready("glyphdeck.log")
 
     def activate_keypad():
         x, y = s.client_point("GDC", 111, 111)
@@ -735,7 +740,7 @@ def glyphdeck_open_lang_file(s):
     s.start("glyphdeck", "--verbose", log="glyphdeck.log")
     s.window_of("default.txt")
     s.click("default.txt", "OK")
-    s.wait_for_trace("glyphdeck.log", "ready")
+    s.wait_until_ready("glyphdeck.log")
 
     def open_dialog(empty_place):
         x, y = s.client_point("GDC", *empty_place)
